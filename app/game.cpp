@@ -1,0 +1,7 @@
+#include "app/game.h"
+
+#include "app/modules.h"
+
+void RunGameModule() {
+  InitAllModules();
+}

@@ -1,0 +1,32 @@
+# Warnings are errors on our own code only; third-party headers come in as system includes.
+set(ENGINE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+
+function(engine_warnings target)
+  target_compile_options(${target} PRIVATE ${ENGINE_WARNINGS})
+endfunction()
+
+# engine_layer(name [lower layers...]): every .cpp in the folder, one static library.
+function(engine_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  engine_warnings(${name})
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# engine_test(name SOURCES... LIBS...): one GoogleTest binary registered with CTest.
+# Tests labelled "display" need an X server; the test script runs CTest under Xvfb.
+function(engine_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  engine_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+// Process-wide application state, set once at start-up and read-only afterwards.
+
+// Sets the globals below and changes the working directory to the program directory, so that
+// relative paths resolve next to the executable whatever directory the program started from.
+void StartApplication(int argc, const char* const* argv, const std::string& programDirectory,
+                      const std::string& programPath);
+
+const TString& StartDirectory();
+const TString& ProgramDirectory();
+const TString& ProgramPath();
+const TString& ApplicationTitle();
+const std::vector<TString>& CommandArguments();
+
+// Splits an executable's full path (any separator) into the directory and the path with "/"
+// separators. The directory has no trailing "/" except directly after a drive colon ("C:/").
+struct ProgramLocation {
+  std::string directory;
+  std::string path;
+};
+ProgramLocation LocateProgram(std::string executablePath);
+
+// Files compiled into the program image (fonts). Names compare exactly; the newest entry is
+// found first. Returns 1 when added, 0 when the name is already present.
+int RegisterEmbeddedFile(const TString& name, const uint8_t* data, int32_t length);
+const uint8_t* EmbeddedFileData(const TString& name);
+int32_t EmbeddedFileLength(const TString& name);
+
+// Exit handlers run last-registered first when the process exits normally, through
+// EndProgram, or through an uncaught error.
+using ExitHandler = void (*)();
+void AddExitHandler(ExitHandler handler);
+
+// Ends the process with exit code 0 after the exit handlers ran.
+[[noreturn]] void EndProgram();
+
+// The uncaught-error path: the text goes to standard error, the exit handlers run and the
+// process ends with exit code -1 (255 as the shell sees it).
+[[noreturn]] void EndWithUncaughtError(const TString& text);

@@ -1,0 +1,54 @@
+// A small program that goes through the real process entry and shows what start-up did,
+// driven by its first argument. The start-up tests run it as a child process.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/modules.h"
+#include "app/process_entry.h"
+#include "core/application.h"
+#include "core/exceptions.h"
+#include "core/module_init.h"
+
+namespace {
+
+std::string mode;
+
+void Print(const char* label, const TString& value) {
+  std::printf("%s=%s\n", label, StringToBytes(value).c_str());
+}
+
+void Body() {
+  if (mode == "globals") {
+    Print("start", StartDirectory());
+    Print("dir", ProgramDirectory());
+    Print("path", ProgramPath());
+    Print("title", ApplicationTitle());
+    char cwd[1024];
+    std::printf("cwd=%s\nargs=%zu\n", getcwd(cwd, sizeof cwd), CommandArguments().size());
+  } else if (mode == "exit") {
+    AddExitHandler([] { std::puts("first registered"); });
+    AddExitHandler([] { std::puts("second registered"); });
+    std::fflush(stdout);
+    EndProgram();
+  } else if (mode == "throw") {
+    AddExitHandler([] { std::puts("handler ran"); });
+    throw TRuntimeException(Str("Unable to calculate tex size"));
+  } else if (mode == "signal") {
+    std::raise(SIGTERM);
+  } else if (mode == "modules") {
+    InitAllModules();
+    InitAllModules();
+    for (const auto& name : InitialisedModules()) std::printf("%s\n", name.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mode = argc > 1 ? argv[1] : "";
+  return RunProcess(argc, argv, Body);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/child_process.h"
+
+namespace fs = std::filesystem;
+
+TEST(Startup, GlobalsAndWorkingDirectoryFromAnotherDirectory) {
+  fs::path probe = fs::canonical(STARTUP_PROBE);
+  ChildResult r = RunChild(probe.string(), {"globals"}, "/tmp");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string dir = probe.parent_path().string();
+  EXPECT_NE(r.out.find("start=/tmp\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("dir=" + dir + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("path=" + probe.string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cwd=" + dir + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("title=Quorvex Application\n"), std::string::npos);
+  // Started with one argument: the program name plus it.
+  EXPECT_NE(r.out.find("args=2\n"), std::string::npos);
+}
+
+TEST(Startup, EndProgramRunsExitHandlersNewestFirst) {
+  ChildResult r = RunChild(STARTUP_PROBE, {"exit"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "second registered\nfirst registered\n");
+}
+
+TEST(Startup, UncaughtErrorWritesItsTextAndExitsWithMinusOne) {
+  ChildResult r = RunChild(STARTUP_PROBE, {"throw"});
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.err, "Unable to calculate tex size\n");
+  EXPECT_EQ(r.out, "handler ran\n");
+}
+
+TEST(Startup, SignalIsReportedAndEndsTheProgram) {
+  ChildResult r = RunChild(STARTUP_PROBE, {"signal"});
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.out, "signal!:15\n");
+  EXPECT_EQ(r.err, "Received Signal\n");
+}
+
+TEST(Startup, EveryModuleInitialiserRunsOnceInOrder) {
+  ChildResult r = RunChild(STARTUP_PROBE, {"modules"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Registration order matters where one module's body uses another's registrations.
+  const char* expected[] = {"streams",         "audio sample formats",
+                            "audio",           "Sonvra audio driver",
+                            "Ogg loader",      "data objects and types",
+                            "hooks",           "events",
+                            "banks",           "bank streams",
+                            "system",          "polled input",
+                            "graphics",        "linked list",
+                            "pixmaps",         "images",
+                            "image fonts",     "2D drawing",
+                            "OpenGL graphics", "OpenGL 2D"};
+  size_t at = 0;
+  for (const char* name : expected) {
+    size_t found = r.out.find(std::string(name) + "\n", at);
+    ASSERT_NE(found, std::string::npos) << name << " missing or out of order in\n" << r.out;
+    at = found;
+  }
+  for (const char* name : expected) {
+    std::string line = std::string("\n") + name + "\n";
+    std::string all = "\n" + r.out;
+    EXPECT_EQ(all.find(line), all.rfind(line)) << name << " ran twice";
+  }
+}
+
+TEST(Startup, GameExecutableExitsCleanly) {
+  ChildResult r = RunChild(GAME_EXECUTABLE, {});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
