@@ -6,6 +6,7 @@
 #include "pixmap/modules.h"
 #include "render2d/modules.h"
 #include "system/modules.h"
+#include "util/modules.h"
 
 // The order is that of a depth-first walk of the game's imports: audio first, then the data
 // and system modules, then graphics and the 2D layer, whose OpenGL driver is installed last
@@ -18,6 +19,7 @@ void InitAllModules() {
   InitAudioOutputProbe();
   InitSonvraDriverModule();
   InitOggLoaderModule();
+  InitRandomModule();
   InitDataModule();
   InitHooksModule();
   InitEventsModule();
