@@ -1,0 +1,415 @@
+#include "core/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/exceptions.h"
+#include "core/tc_stream.h"
+
+namespace {
+
+// A seekable stream over bytes in memory; reads hand out at most `step` bytes per call.
+class MemoryStream : public TStream {
+ public:
+  explicit MemoryStream(std::string bytes = {}, int32_t step = 1 << 30)
+      : bytes_(std::move(bytes)), step_(step) {}
+  int32_t Position() override { return pos_; }
+  int32_t Length() override { return static_cast<int32_t>(bytes_.size()); }
+  int32_t SeekTo(int32_t pos) override { return pos_ = pos; }
+  int32_t ReadSome(void* buf, int32_t count) override {
+    int32_t n = std::min({count, step_, Length() - pos_});
+    if (n <= 0) return 0;
+    std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+  }
+  int32_t WriteSome(const void* buf, int32_t count) override {
+    bytes_.replace(static_cast<size_t>(pos_), static_cast<size_t>(count),
+                   static_cast<const char*>(buf), static_cast<size_t>(count));
+    pos_ += count;
+    return count;
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  int32_t step_;
+  int32_t pos_ = 0;
+};
+
+// Never at its end, never delivers: a read failure in the middle of a stream.
+class BrokenStream : public TStream {
+ public:
+  int32_t ReadSome(void*, int32_t) override { return 0; }
+  int32_t WriteSome(const void*, int32_t) override { return 0; }
+};
+
+class FileStream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("core_stream_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST(Stream, TextLinesSplitOnLfAndDropCr) {
+  auto s = MakeRef<MemoryStream>("ab\r\ncd");
+  EXPECT_EQ(s->ReadTextLine(), u"ab");
+  EXPECT_EQ(s->ReadTextLine(), u"cd");
+  EXPECT_EQ(s->ReadTextLine(), u"");
+  auto zero = MakeRef<MemoryStream>(std::string("x\0y", 3));
+  EXPECT_EQ(zero->ReadTextLine(), u"x");
+  EXPECT_EQ(zero->ReadTextLine(), u"y");
+}
+
+TEST(Stream, LongLineComesBackWhole) {
+  std::string line;
+  for (int i = 0; i < 3000; ++i) line += static_cast<char>('a' + i % 26);
+  auto s = MakeRef<MemoryStream>(line + "\nnext");
+  EXPECT_EQ(StringToBytes(s->ReadTextLine()), line);
+  EXPECT_EQ(s->ReadTextLine(), u"next");
+}
+
+TEST(Stream, WriteTextLineEndsWithCrLfAndKeepsLow8Bits) {
+  auto s = MakeRef<MemoryStream>();
+  EXPECT_EQ(s->WriteTextLine(u"x"), 1);
+  EXPECT_EQ(s->Bytes(), std::string("x\r\n"));
+  auto t = MakeRef<MemoryStream>();
+  t->WriteChars(TString(1, char16_t(0x1241)));
+  EXPECT_EQ(t->Bytes(), std::string("\x41"));
+}
+
+TEST(Stream, TypedValuesAreLittleEndian) {
+  auto s = MakeRef<MemoryStream>();
+  s->WriteInt32(258);
+  EXPECT_EQ(s->Bytes(), std::string("\x02\x01\x00\x00", 4));
+  s->WriteUInt16(-1);
+  s->WriteUInt8(0x1ff);
+  s->WriteInt64(-2);
+  s->WriteFloat32(1.5f);
+  s->WriteFloat64(-0.25);
+  s->SeekTo(0);
+  EXPECT_EQ(s->ReadInt32(), 258);
+  EXPECT_EQ(s->ReadUInt16(), 65535);
+  EXPECT_EQ(s->ReadUInt8(), 255);
+  EXPECT_EQ(s->ReadInt64(), -2);
+  EXPECT_EQ(s->ReadFloat32(), 1.5f);
+  EXPECT_EQ(s->ReadFloat64(), -0.25);
+  EXPECT_TRUE(s->AtEnd());
+  EXPECT_EQ(s->ReadInt32(), 0);
+}
+
+TEST(Stream, ShortTypedReadFillsLowBytesOnly) {
+  auto s = MakeRef<MemoryStream>("\x34\x12");
+  EXPECT_EQ(s->ReadInt32(), 0x1234);
+  auto t = MakeRef<MemoryStream>("ab");
+  char buf[8] = {};
+  EXPECT_EQ(t->ReadBlock(buf, 8), 8);
+  EXPECT_STREQ(buf, "ab");
+}
+
+TEST(Stream, ReadBlockGathersPartialReads) {
+  auto s = MakeRef<MemoryStream>("0123456789", 3);
+  char buf[10];
+  EXPECT_EQ(s->ReadBlock(buf, 10), 10);
+  EXPECT_EQ(std::string(buf, 10), "0123456789");
+}
+
+TEST(Stream, ReadCharsPadsWithZeroAndIgnoresNegativeCounts) {
+  auto s = MakeRef<MemoryStream>("ab");
+  EXPECT_EQ(s->ReadChars(4), TString(u"ab\0\0", 4));
+  EXPECT_EQ(s->ReadChars(-5), u"");
+}
+
+TEST(Stream, SkipAheadStopsAtTheEnd) {
+  auto s = MakeRef<MemoryStream>(std::string(3000, 'x') + "y", 700);
+  EXPECT_EQ(s->SkipAhead(3000), 3000);
+  EXPECT_EQ(s->ReadUInt8(), 'y');
+  EXPECT_EQ(s->SkipAhead(50), 50);
+  EXPECT_TRUE(s->AtEnd());
+}
+
+TEST(Stream, FailuresRaiseStreamExceptions) {
+  auto broken = MakeRef<BrokenStream>();
+  char buf[4];
+  EXPECT_THROW(broken->ReadBlock(buf, 4), TStreamReadException);
+  EXPECT_THROW(broken->SkipAhead(4), TStreamReadException);
+  EXPECT_THROW(broken->WriteBlock(buf, 4), TStreamWriteException);
+  EXPECT_EQ(broken->WriteTextLine(u"x"), 0);
+  try {
+    broken->ReadInt32();
+  } catch (const TStreamException& e) {
+    EXPECT_EQ(e.ToString(), u"Error reading from stream");
+  }
+  EXPECT_EQ(TStreamWriteException().ToString(), u"Error writing to stream");
+}
+
+TEST(Stream, BaseStreamCannotReadWriteOrCarryObjects) {
+  struct Plain : TStream {};
+  auto s = MakeRef<Plain>();
+  char buf[1];
+  try {
+    s->ReadSome(buf, 1);
+    FAIL();
+  } catch (const TRuntimeException& e) {
+    EXPECT_EQ(e.Message(), u"Stream is not readable");
+  }
+  try {
+    s->WriteSome(buf, 1);
+    FAIL();
+  } catch (const TRuntimeException& e) {
+    EXPECT_EQ(e.Message(), u"Stream is not writeable");
+  }
+  EXPECT_EQ(s->Position(), -1);
+  EXPECT_EQ(s->SeekTo(3), -1);
+  try {
+    s->DecodeObject();
+    FAIL();
+  } catch (const TStringObject& e) {
+    EXPECT_EQ(e.Text(), u"Unable to read object");
+  }
+  try {
+    s->EncodeObject(nullptr);
+    FAIL();
+  } catch (const TStringObject& e) {
+    EXPECT_EQ(e.Text(), u"Unable to write object");
+  }
+}
+
+TEST(Stream, StreamUrlIsWrappedAndClosingLeavesItOpen) {
+  auto inner = MakeRef<MemoryStream>("abcd");
+  TRef<TStream> s = OpenForReading(TRef<TObject>(inner));
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s.Is<TStreamStream>());
+  EXPECT_EQ(s->ReadUInt8(), 'a');
+  s->CloseIO();
+  EXPECT_EQ(inner->ReadUInt8(), 'b');
+  EXPECT_THROW(s->ReadUInt8(), TRuntimeException);
+}
+
+namespace {
+struct Asked {
+  TString protocol, path;
+  int readable = -1, writeable = -1;
+};
+class RecordingFactory : public TStreamFactory {
+ public:
+  explicit RecordingFactory(Asked* asked) : asked_(asked) {}
+  TRef<TStream> TryOpen(const TRef<TObject>&, const TString& protocol, const TString& path,
+                        int readable, int writeable) override {
+    *asked_ = {protocol, path, readable, writeable};
+    return nullptr;
+  }
+
+ private:
+  Asked* asked_;
+};
+}  // namespace
+
+TEST(Stream, UrlProtocolIsLoweredAndSplitAtFirstSeparator) {
+  Asked asked;
+  auto factory = MakeRef<RecordingFactory>(&asked);
+  EXPECT_EQ(FirstStreamFactory(), factory);
+  EXPECT_FALSE(OpenUrlStream(Str("DATA::file.bin"), 1, 0));
+  EXPECT_EQ(asked.protocol, u"data");
+  EXPECT_EQ(asked.path, u"file.bin");
+  EXPECT_EQ(asked.readable, 1);
+  EXPECT_FALSE(OpenForWriting(Str("a::b::c")));
+  EXPECT_EQ(asked.protocol, u"a");
+  EXPECT_EQ(asked.path, u"b::c");
+  EXPECT_EQ(asked.writeable, 1);
+  asked = {};
+  EXPECT_FALSE(OpenForReading(TRef<TObject>()));
+  EXPECT_EQ(asked.protocol, u"");
+  EXPECT_EQ(asked.readable, 1);
+}
+
+TEST(Stream, NewestFactoryIsAskedFirst) {
+  struct Answers : TStreamFactory {
+    explicit Answers(char c) : c_(c) {}
+    TRef<TStream> TryOpen(const TRef<TObject>&, const TString&, const TString&, int, int) override {
+      return MakeRef<MemoryStream>(std::string(1, c_));
+    }
+    char c_;
+  };
+  MakeRef<Answers>('o');
+  MakeRef<Answers>('n');
+  EXPECT_EQ(OpenForReading(Str("x::y"))->ReadUInt8(), 'n');
+}
+
+TEST_F(FileStream, PathWithoutProtocolOpensFileWithBackslashes) {
+  WriteFile(Path("save.dat"), "hello");
+  std::string windowsStyle = Path("save.dat");
+  for (auto& c : windowsStyle)
+    if (c == '/') c = '\\';
+  auto s = OpenForReading(StringFromBytes(windowsStyle));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->ReadChars(5), u"hello");
+  s->CloseIO();
+  EXPECT_FALSE(OpenForReading(StringFromBytes(Path("missing"))));
+}
+
+TEST_F(FileStream, OpenModes) {
+  std::string path = Path("f.bin");
+  WriteFile(path, "12345");
+  auto neither = TCStream::OpenPath(StringFromBytes(path), 0, 0);
+  ASSERT_TRUE(neither);
+  EXPECT_EQ(neither->Mode(), STREAM_MODE_READ);
+  EXPECT_EQ(neither->Length(), 5);
+  EXPECT_EQ(neither->ReadUInt8(), '1');
+  neither->CloseIO();
+  EXPECT_EQ(neither->Position(), 0);
+  EXPECT_EQ(neither->Length(), 0);
+
+  auto both = TCStream::OpenPath(StringFromBytes(path), 1, 1);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->Mode(), STREAM_MODE_READWRITE);
+  EXPECT_EQ(both->ReadUInt8(), '1');
+  both->WriteUInt8('X');  // a write straight after a read lands at the read position
+  EXPECT_EQ(both->ReadUInt8(), '3');
+  both->SeekTo(5);
+  both->WriteChars(u"67");
+  EXPECT_EQ(both->Length(), 7);
+  both->CloseIO();
+  EXPECT_EQ(ReadFile(path), "1X34567");
+
+  auto writeOnly = OpenUrlStream(StringFromBytes(path), 0, 1);
+  ASSERT_TRUE(writeOnly);
+  EXPECT_EQ(writeOnly.As<TCStream>()->Mode(), STREAM_MODE_WRITE);
+  EXPECT_EQ(writeOnly->Length(), 0);
+  writeOnly->CloseIO();
+  EXPECT_EQ(ReadFile(path), "");
+}
+
+TEST_F(FileStream, SeekPastTheEndReportsTheLibraryOffset) {
+  WriteFile(Path("f"), "abc");
+  auto s = TCStream::OpenPath(StringFromBytes(Path("f")), 1, 0);
+  EXPECT_EQ(s->SeekTo(10), 10);
+  EXPECT_EQ(s->Position(), 10);
+  EXPECT_FALSE(s->AtEnd());
+  char buf[4];
+  EXPECT_EQ(s->ReadSome(buf, 4), 0);
+  s->CloseIO();
+  EXPECT_EQ(s->SeekTo(0), -1);
+  EXPECT_EQ(s->ReadSome(buf, 4), 0);
+}
+
+TEST_F(FileStream, DestroyingAnOpenFileStreamFlushesAndClosesIt) {
+  {
+    auto s = OpenForWriting(StringFromBytes(Path("f")));
+    s->WriteChars(u"kept");
+  }
+  EXPECT_EQ(ReadFile(Path("f")), "kept");
+}
+
+TEST_F(FileStream, NameWithZeroCharacterOpensNothing) {
+  WriteFile(Path("a"), "x");
+  TString name = StringFromBytes(Path("a")) + TString(1, u'\0') + u"b";
+  EXPECT_FALSE(TCStream::OpenPath(name, 1, 0));
+}
+
+TEST_F(FileStream, WholeFileHelpers) {
+  std::string big(5000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  std::vector<uint8_t> bytes(big.begin(), big.end());
+  SaveBytes(bytes, StringFromBytes(Path("b")));
+  EXPECT_EQ(ReadFile(Path("b")), big);
+  EXPECT_EQ(LoadBytes(StringFromBytes(Path("b"))), bytes);
+  SaveText(u"t\xe9xt", StringFromBytes(Path("t")));
+  EXPECT_EQ(ReadFile(Path("t")), "t\xe9xt");
+  EXPECT_EQ(LoadText(StringFromBytes(Path("t"))), u"t\xe9xt");
+  EXPECT_THROW(LoadBytes(StringFromBytes(Path("none"))), TStreamReadException);
+  EXPECT_THROW(SaveText(u"x", StringFromBytes(Path("no/such/dir"))), TStreamWriteException);
+}
+
+TEST(Stream, LoadBytesGrowsOverAStreamOfUnknownLength) {
+  struct Unsized : MemoryStream {
+    using MemoryStream::MemoryStream;
+    int32_t Position() override { return -1; }
+    int AtEnd() override { return 0; }
+  };
+  std::string data(100000, 'q');
+  data[99999] = 'z';
+  auto s = MakeRef<Unsized>(data, 777);
+  std::vector<uint8_t> got = LoadBytes(TRef<TObject>(s));
+  ASSERT_EQ(got.size(), data.size());
+  EXPECT_EQ(got.back(), 'z');
+}
+
+TEST(Stream, ObjectFilesNeedAnObjectStream) {
+  auto s = MakeRef<MemoryStream>("x");
+  try {
+    LoadObjectFile(TRef<TObject>(s));
+    FAIL();
+  } catch (const TStringObject& e) {
+    EXPECT_EQ(e.Text(), u"Unable to read object");
+  }
+  EXPECT_FALSE(LoadObjectFile(Str("/nonexistent/dir/file")));
+}
+
+TEST(Stream, PumpCopiesStreams) {
+  std::string data(10000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
+  auto from = MakeRef<MemoryStream>(data, 1000);
+  auto to = MakeRef<MemoryStream>();
+  PumpStream(from, to, 4096);
+  EXPECT_EQ(to->Bytes(), data);
+  from->SeekTo(0);
+  auto part = MakeRef<MemoryStream>();
+  PumpBytes(from, part, 5000, 64);
+  EXPECT_EQ(part->Bytes(), data.substr(0, 5000));
+  EXPECT_EQ(from->Position(), 5000);
+}
+
+TEST(Stream, SizeGuardsRejectWhatTheStreamCannotHold) {
+  auto s = MakeRef<MemoryStream>("12345678");
+  s->SeekTo(2);
+  EXPECT_NO_THROW(CheckStreamCanHold(*s, 6));
+  EXPECT_THROW(CheckStreamCanHold(*s, 7), TStreamFormatException);
+  EXPECT_THROW(CheckStreamCanHold(*s, -1), TStreamFormatException);
+  try {
+    CheckStreamCanHold(*s, 1LL << 40);
+    FAIL();
+  } catch (const TStreamException& e) {
+    EXPECT_NE(StringToBytes(e.ToString()).find("Malformed stream"), std::string::npos);
+  }
+  char buf[8];
+  ReadBlockExactly(*s, buf, 6);
+  EXPECT_EQ(std::string(buf, 6), "345678");
+  s->SeekTo(6);
+  EXPECT_THROW(ReadBlockExactly(*s, buf, 3), TStreamFormatException);
+}
+
+TEST_F(FileStream, MatchFileCaseFindsTheSpellingOnDisk) {
+  std::filesystem::create_directories(dir_ / "Sub" / "Deeper");
+  WriteFile(Path("ReadMe.txt"), "");
+  WriteFile(Path("Sub/Deeper/File.DAT"), "");
+  std::filesystem::current_path(dir_);
+  EXPECT_EQ(MatchFileCase(u"readme.TXT"), u"ReadMe.txt");
+  EXPECT_EQ(MatchFileCase(u"ReadMe.txt"), u"ReadMe.txt");
+  EXPECT_EQ(MatchFileCase(u"sub/deeper/file.dat"), u"Sub/Deeper/File.DAT");
+  EXPECT_EQ(MatchFileCase(u"nothing.txt"), u"");
+  EXPECT_EQ(MatchFileCase(u"nope/file.dat"), u"");
+  TString absolute = StringFromBytes(dir_.string()) + u"/SUB/deeper";
+  EXPECT_EQ(MatchFileCase(absolute), StringFromBytes(dir_.string()) + u"/Sub/Deeper");
+}
