@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+struct TWindowMessage;
+
+// What a window system provides beneath window.h, messages.h and pointer.h. The SDL one drives
+// real windows; the headless one keeps windows and the pointer in memory, for tests and for
+// programs without a display. Both report what happens by posting messages and through the
+// Report functions below.
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+
+  virtual bool CreateNativeWindow(TWindowHandle window, const TWindowDesc& desc) = 0;
+  virtual void DestroyNativeWindow(TWindowHandle window) = 0;
+  virtual void SetNativeVisible(TWindowHandle window, bool visible) = 0;
+  virtual void MinimizeNativeWindow(TWindowHandle window) = 0;
+  virtual void SetNativeTitle(TWindowHandle window, const TString& title) = 0;
+  virtual bool NativeClientRect(TWindowHandle window, int32_t& x, int32_t& y, int32_t& width,
+                                int32_t& height) = 0;
+  virtual void MoveNativeWindow(TWindowHandle window, int32_t x, int32_t y) = 0;
+  virtual void ResizeNativeWindow(TWindowHandle window, int32_t width, int32_t height) = 0;
+  // Asks for the keyboard focus; the change is reported by ReportFocusChange when it happens.
+  virtual void RequestNativeFocus(TWindowHandle window) = 0;
+
+  // Turns what the system has reported since the last call into messages.
+  virtual void PumpNativeEvents() = 0;
+  // Blocks until the system has something to report or the time is up (negative: no limit).
+  virtual bool WaitNativeEvents(int32_t timeoutMillis) = 0;
+
+  virtual bool NativePointerPosition(int32_t& x, int32_t& y) = 0;
+  virtual void SetNativePointerPosition(int32_t x, int32_t y) = 0;
+  virtual void ShowNativePointer(bool show) = 0;
+  virtual void CaptureNativePointer(bool capture) = 0;
+  // Our window the pointer is over, or 0.
+  virtual TWindowHandle NativeWindowUnderPointer() = 0;
+
+  // Sees every message PeekWindowMessage hands out, posted ones included.
+  virtual void NoteMessageTaken(const TWindowMessage&) {}
+};
+
+// The window system in use. The SDL one unless a headless one was chosen before the first
+// window was made.
+TWindowSystem& CurrentWindowSystem();
+// Switches to the in-memory window system. Only before the first window exists.
+void UseHeadlessWindowSystem();
+bool IsHeadlessWindowSystem();
+
+// Reports from a window system. A focus change posts WMSG_ACTIVATE_APP when our program as a
+// whole gains or loses the focus, then WMSG_SET_FOCUS or WMSG_KILL_FOCUS.
+void ReportFocusChange(TWindowHandle window, bool gained);
+// The pointer left the window: posts the WMSG_MOUSE_LEAVE that TrackPointerLeave armed.
+void ReportPointerLeft(TWindowHandle window);
