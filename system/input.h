@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/object.h"
+
+// Polled input: a hook on EventHookId keeps key, mouse and character state from the events, so
+// that the application can ask once per frame. Every query first lets the platform process
+// pending messages (PollPlatform).
+
+// Hooks polled input in; with a source filter only events of that source count. Does nothing
+// (and keeps the old filter) while polling is already on.
+void StartInputPolling(TRef<TObject> sourceFilter);
+void StopInputPolling();
+
+// Presses since last asked; asking resets the count. Key codes are 0-255, buttons 1 left,
+// 2 right, 3 middle; anything outside those answers 0.
+int32_t KeyWasHit(int32_t key);
+int32_t KeyIsDown(int32_t key);
+// The next typed character, or 0 when none is waiting.
+int32_t NextChar();
+int32_t MousePosX();
+int32_t MousePosY();
+// Wheel steps since the last ClearMouseHits.
+int32_t MouseWheelTotal();
+int32_t MouseWasHit(int32_t button);
+int32_t MouseIsDown(int32_t button);
+int32_t ApplicationSuspended();
+// Whether the user asked to close the program; asking clears it.
+int32_t AppTerminateRequested();
+void ClearKeyHits();
+void ClearMouseHits();
+// Wait for the first key hit, character or mouse button and return it.
+int32_t WaitForKey();
+int32_t WaitForChar();
+int32_t WaitForMouse();
+
+// Creates the tables; run once by the polled-input module.
+void CreatePolledInputTables();
