@@ -1,0 +1,199 @@
+#include <algorithm>
+
+#include "audio/mixer.h"
+
+namespace sonvra {
+
+namespace {
+
+constexpr auto relaxed = std::memory_order_relaxed;
+
+// Steps beyond 256 source frames per output frame are clamped, so that no 32.32 position
+// arithmetic can overflow whatever rate a sound file claims.
+constexpr int64_t MAX_STEP = int64_t{1} << 24;
+
+// Where one voice is within its sample, worked on in locals and stored once per block.
+struct voice_run {
+  int64_t position;
+  int64_t travelled;
+  int64_t inc;         // 32.32 advance per output frame, in interleaved samples
+  int64_t inc_growth;  // per-frame change of inc while ramping
+  int64_t end;
+  int32_t va;  // volume 4.12 with 8 more fraction bits, while ramping
+  int32_t va_growth;
+  int32_t balance;
+  int32_t spread;
+  bool looping;
+};
+
+// Pan attenuates the far side linearly; a negative depth inverts the right output's phase.
+inline void pan_gains(int32_t v, int32_t balance, int32_t spread, int32_t& left, int32_t& right) {
+  left = v;
+  right = v;
+  if (balance > 0) left = static_cast<int16_t>((v * (4096 - balance)) >> 12);
+  if (balance < 0) right = static_cast<int16_t>((v * (4096 + balance)) >> 12);
+  if (spread < 0) right = -right;
+}
+
+// Linear interpolation between two elements, lifted to the signed 16-bit range. The 16-bit
+// product is formed in 64 bits: a full-scale swing times a fraction above one half overflows 32.
+template <int Bits>
+inline int32_t interpolate(const uint8_t* data, int64_t i0, int64_t i1, int32_t f) {
+  if constexpr (Bits == 16) {
+    const auto* d = reinterpret_cast<const int16_t*>(data);
+    const int32_t s0 = d[i0];
+    const int32_t s1 = d[i1];
+    return s0 + static_cast<int32_t>((int64_t{s1 - s0} * f) >> 16);
+  } else {
+    const int32_t u0 = data[i0];
+    const int32_t u1 = data[i1];
+    return (((u1 - u0) * f) >> 8) + u0 * 256 - 32768;
+  }
+}
+
+// Adds with wrap-around: the accumulator is 32 bits and clipping comes only at rendering.
+inline void accumulate(int32_t& slot, int32_t value) {
+  slot = static_cast<int32_t>(static_cast<uint32_t>(slot) + static_cast<uint32_t>(value));
+}
+
+template <int Bits, int Channels>
+inline void mix_frame(const uint8_t* data, int64_t position, int32_t left, int32_t right,
+                      int32_t* acc) {
+  const int64_t p = position >> 32;
+  int32_t x;
+  int32_t y;
+  if constexpr (Channels == 1) {
+    const auto f = static_cast<int32_t>((position >> 16) & 0xFFFF);
+    x = interpolate<Bits>(data, p, p + 1, f);
+    y = x;
+  } else {
+    const int64_t q = p & ~int64_t{1};
+    const auto f = static_cast<int32_t>((position >> 17) & 0xFFFF);
+    x = interpolate<Bits>(data, q, q + 2, f);
+    y = interpolate<Bits>(data, q + 1, q + 3, f);
+  }
+  accumulate(acc[0], (x * left) >> 8);
+  accumulate(acc[1], (y * right) >> 8);
+}
+
+// The eight inner loops: ramped or constant, 8 or 16 bits, mono or stereo. Runs on the mixing
+// thread.
+template <int Bits, int Channels, bool Ramp>
+int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames) {
+  int32_t left = 0;
+  int32_t right = 0;
+  if constexpr (!Ramp) pan_gains(run.va >> 8, run.balance, run.spread, left, right);
+  int64_t position = run.position;
+  int64_t travelled = run.travelled;
+  int64_t inc = run.inc;
+  int32_t va = run.va;
+  int result = MIX_CONTINUE;
+  for (int i = 0; i < frames; ++i) {
+    if constexpr (Ramp)
+      pan_gains(static_cast<int16_t>(va >> 8), run.balance, run.spread, left, right);
+    mix_frame<Bits, Channels>(data, position, left, right, acc);
+    acc += 2;
+    travelled += inc;
+    position += inc;
+    if constexpr (Ramp) {
+      va += run.va_growth;
+      inc += run.inc_growth;
+    }
+    if (position >= run.end) {
+      if (!run.looping) {
+        result = MIX_ENDED;
+        break;
+      }
+      position %= run.end;
+    }
+  }
+  run.position = position;
+  run.travelled = travelled;
+  return result;
+}
+
+using frames_fn = int (*)(voice_run&, const uint8_t*, int32_t*, int);
+
+template <bool Ramp>
+frames_fn pick_loop(int bits, int channels) {
+  if (bits == 16) return channels == 1 ? &mix_frames<16, 1, Ramp> : &mix_frames<16, 2, Ramp>;
+  return channels == 1 ? &mix_frames<8, 1, Ramp> : &mix_frames<8, 2, Ramp>;
+}
+
+int64_t step_for(int32_t speed, int frequency) {
+  // Negative speeds would move backwards out of the sample: they stand still instead.
+  const int64_t step = int64_t{std::max(speed, 0)} * frequency / MIX_RATE;
+  return std::clamp<int64_t>(step, 0, MAX_STEP);
+}
+
+}  // namespace
+
+// Runs on the mixing thread: no allocation, no lock.
+int mixer::mix_voice(sound* s, int32_t* acc, int count) {
+  const int status = s->status.load(std::memory_order_acquire);
+  if (status == SOUND_STOPPED) return MIX_ENDED;
+  if (status & SOUND_PAUSED) return MIX_HELD;
+  if (status == SOUND_IDLE) return MIX_IDLE;
+  const pcm_sample* sample = s->sample.load(relaxed);
+  if (!sample || sample->frame_count == 0) return MIX_ENDED;
+
+  int frames = count / 2;
+  if (s->start_delay != 0) {
+    if (s->start_delay >= frames) {
+      s->start_delay -= frames;
+      return MIX_CONTINUE;
+    }
+    frames -= s->start_delay;
+    acc += 2 * s->start_delay;
+    s->start_delay = 0;
+  }
+  if (frames <= 0) return MIX_CONTINUE;
+
+  const int32_t speed_now = s->speed_now.load(relaxed);
+  const int32_t speed_target = s->speed_target.load(relaxed);
+  const int64_t step0 = step_for(speed_now, sample->frequency);
+  const int64_t step1 = step_for(speed_target, sample->frequency);
+  const int32_t g0 = s->gain_now.load(relaxed);
+  const int32_t g1 = s->gain_target.load(relaxed);
+  const int channels = sample->channels;
+
+  voice_run run;
+  run.position = s->position;
+  run.travelled = s->travelled.load(relaxed);
+  run.inc = (step0 * channels) << 16;
+  run.inc_growth = 0;
+  run.end = int64_t{channels} * sample->frame_count << 32;
+  run.va = g1 << 8;
+  run.va_growth = 0;
+  run.balance = s->balance_target.load(relaxed);
+  run.spread = s->spread_target.load(relaxed);
+  run.looping = (status & SOUND_LOOPING) != 0;
+
+  int result = MIX_CONTINUE;
+  if (g0 != g1 || step0 != step1) {
+    run.va = g0 << 8;
+    run.va_growth = ((g1 - g0) * 256) / frames;
+    run.inc_growth = (((step1 * channels) << 16) - run.inc) / frames;
+    s->gain_now.store(static_cast<int16_t>(g1), relaxed);
+    s->speed_now.store(speed_target, relaxed);
+    result = pick_loop<true>(sample->bits, channels)(run, sample->data, acc, frames);
+  } else if (g1 == 0) {
+    s->gain_now.store(0, relaxed);
+    const int64_t advance = run.inc * frames;
+    run.position += advance;
+    run.travelled += advance;
+    if (run.position >= run.end) {
+      if (run.looping)
+        run.position %= run.end;
+      else
+        result = MIX_ENDED;
+    }
+  } else {
+    result = pick_loop<false>(sample->bits, channels)(run, sample->data, acc, frames);
+  }
+  s->position = run.position;
+  s->travelled.store(run.travelled, relaxed);
+  return result;
+}
+
+}  // namespace sonvra
