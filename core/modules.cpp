@@ -1,5 +1,9 @@
 #include "core/modules.h"
 
+#include "core/bank.h"
+#include "core/bank_stream.h"
+#include "core/data_stream.h"
+#include "core/list.h"
 #include "core/module_init.h"
 
 void InitStreamsModule() {
@@ -11,18 +15,23 @@ void InitDataModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "data objects and types")) return;
   InitStreamsModule();
+  // The factory enters itself in the stream factory list, which keeps it alive.
+  MakeRef<TDataStreamFactory>();
 }
 
 void InitBankModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "banks")) return;
   InitDataModule();
+  RegisterBankDataType();
 }
 
 void InitBankStreamModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "bank streams")) return;
   InitBankModule();
+  // Registered after the data factory, so a bank URL is recognised first.
+  MakeRef<TBankStreamFactory>();
 }
 
 void InitFileSystemModule() {
@@ -35,4 +44,5 @@ void InitListModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "linked list")) return;
   InitDataModule();
+  RegisterListDataType();
 }
