@@ -1,6 +1,8 @@
 #include "pixmap/modules.h"
 
 #include "core/module_init.h"
+#include "core/modules.h"
+#include "pixmap/pixmap_loader_png.h"
 
 void InitPixelFormatModule() {
   static bool done = false;
@@ -10,5 +12,8 @@ void InitPixelFormatModule() {
 void InitPixmapModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "pixmaps")) return;
+  InitStreamsModule();
   InitPixelFormatModule();
+  // The loader enters itself in the loader list, which keeps it alive.
+  MakeRef<TPixmapLoaderPNG>();
 }
