@@ -107,15 +107,6 @@ class THeadlessWindowSystem final : public TWindowSystem {
     return 0;
   }
 
-  // A move message places the pointer where it says, as it would be on a real display.
-  void NoteMessageTaken(const TWindowMessage& message) override {
-    if (message.Message != WMSG_MOUSE_MOVE) return;
-    auto* r = Find(message.Window);
-    if (!r) return;
-    pointerX_ = r->x + PointParamX(message.LParam);
-    pointerY_ = r->y + PointParamY(message.LParam);
-  }
-
  private:
   struct TRect {
     int32_t x, y, width, height;

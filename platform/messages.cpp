@@ -31,7 +31,6 @@ bool PeekWindowMessage(TWindowMessage& message) {
   message = queue.front();
   queue.pop_front();
   NoteKeyMessage(message.Message, message.WParam, message.LParam);
-  CurrentWindowSystem().NoteMessageTaken(message);
   return true;
 }
 
@@ -62,8 +61,9 @@ void TranslateKeyMessage(const TWindowMessage& message) {
     case VKEY_TAB:
     case VKEY_RETURN:
     case VKEY_ESCAPE:
-      PostWindowMessage(message.Window, sys ? WMSG_SYS_CHAR : WMSG_CHAR, message.WParam,
-                        message.LParam);
+      // The character comes next, ahead of whatever else is pending.
+      Queue().push_front(TWindowMessage{message.Window, sys ? WMSG_SYS_CHAR : WMSG_CHAR,
+                                        message.WParam, message.LParam});
       break;
     default:
       break;

@@ -89,7 +89,7 @@ bool PeekWindowMessage(TWindowMessage& message);
 // the message in the queue. True when one is pending.
 bool WaitWindowInput(int32_t timeoutMillis = -1);
 // For key-down messages of keys that type a control character (Backspace, Tab, Enter, Escape)
-// posts the matching WMSG_CHAR (WMSG_SYS_CHAR while Alt is held).
+// queues the matching WMSG_CHAR (WMSG_SYS_CHAR while Alt is held) as the next message.
 void TranslateKeyMessage(const TWindowMessage& message);
 // Hands the message to its window's procedure; 0 when the window is gone.
 int32_t DispatchWindowMessage(const TWindowMessage& message);

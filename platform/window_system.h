@@ -4,8 +4,6 @@
 
 #include "platform/window.h"
 
-struct TWindowMessage;
-
 // What a window system provides beneath window.h, messages.h and pointer.h. The SDL one drives
 // real windows; the headless one keeps windows and the pointer in memory, for tests and for
 // programs without a display. Both report what happens by posting messages and through the
@@ -37,9 +35,6 @@ class TWindowSystem {
   virtual void CaptureNativePointer(bool capture) = 0;
   // Our window the pointer is over, or 0.
   virtual TWindowHandle NativeWindowUnderPointer() = 0;
-
-  // Sees every message PeekWindowMessage hands out, posted ones included.
-  virtual void NoteMessageTaken(const TWindowMessage&) {}
 };
 
 // The window system in use. The SDL one unless a headless one was chosen before the first

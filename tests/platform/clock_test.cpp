@@ -1,0 +1,67 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A clock that moves only when told to, and records every sleep.
+class TManualClock final : public TClock {
+ public:
+  uint64_t now = 0;
+  std::vector<uint64_t> deadlines;
+  uint64_t NowNanos() override { return now; }
+  void SleepUntilNanos(uint64_t deadline) override {
+    deadlines.push_back(deadline);
+    if (deadline > now) now = deadline;
+  }
+};
+
+class ManualClock : public testing::Test {
+ protected:
+  void SetUp() override { UseClock(&clock); }
+  void TearDown() override { UseClock(nullptr); }
+  TManualClock clock;
+};
+
+TEST_F(ManualClock, MillisecondsWrapAtThirtyTwoBits) {
+  clock.now = ((1ull << 32) + 5) * 1000000ull + 999999;
+  EXPECT_EQ(MonotonicMillis(), 5u);
+}
+
+TEST_F(ManualClock, SleepGoesToAnAbsoluteDeadline) {
+  clock.now = 7000000;
+  SleepForMillis(20);
+  ASSERT_EQ(clock.deadlines.size(), 1u);
+  EXPECT_EQ(clock.deadlines[0], 27000000u);
+}
+
+TEST_F(ManualClock, NegativeAndZeroSleepsReturnAtOnce) {
+  SleepForMillis(-5);
+  SleepForMillis(0);
+  EXPECT_TRUE(clock.deadlines.empty());
+}
+
+TEST(SystemClock, NeverGoesBackAndSleepsUntilItsDeadline) {
+  uint64_t start = MonotonicNanos();
+  uint64_t deadline = start + 3000000;
+  SleepUntilNanos(deadline);
+  EXPECT_GE(MonotonicNanos(), deadline);
+  SleepUntilNanos(start);  // already past: returns at once
+  uint64_t previous = MonotonicNanos();
+  for (int i = 0; i < 10000; ++i) {
+    uint64_t now = MonotonicNanos();
+    ASSERT_GE(now, previous);
+    previous = now;
+  }
+}
+
+TEST(SystemClock, FinestTimerSlackCanBeRequestedAndReleased) {
+  RequestFinestTimerSlack();
+  RequestFinestTimerSlack();
+  ReleaseFinestTimerSlack();
+  ReleaseFinestTimerSlack();
+}
+
+}  // namespace
