@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/pointer.h"
+#include "system/event.h"
+#include "system/hooks.h"
+#include "system/input.h"
+#include "system/modules.h"
+#include "system/native_system.h"
+#include "system/system_driver.h"
+#include "system/timer.h"
+
+namespace {
+
+struct Seen {
+  int32_t id, data, x, y;
+};
+std::vector<Seen> seen;
+
+TRef<TObject> RecordEvent(int32_t, TRef<TObject> data, TRef<TObject>) {
+  if (auto e = data.As<TEvent>()) seen.push_back({e->Id, e->Data, e->X, e->Y});
+  return data;
+}
+
+int32_t GraphicsWindowProc(TWindowHandle window, uint32_t message, uint32_t wParam,
+                           int32_t lParam) {
+  TranslateWindowMessage(window, message, wParam, lParam, nullptr);
+  if (message == WMSG_CLOSE) return 0;
+  return DefaultWindowProcedure(window, message, wParam, lParam);
+}
+
+void Xdotool(const std::string& args) {
+  std::string command = "xdotool " + args;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+const Seen* FindEvent(int32_t id, int32_t data) {
+  for (const Seen& s : seen) {
+    if (s.id == id && s.data == data) return &s;
+  }
+  return nullptr;
+}
+
+// Pumps until the event has been emitted or three seconds have passed.
+const Seen* PumpUntilEvent(int32_t id, int32_t data = 0) {
+  int32_t start = ElapsedMillis();
+  while (ElapsedMillis() - start < 3000) {
+    PollPlatform();
+    if (const Seen* s = FindEvent(id, data)) return s;
+    WaitWindowInput(20);
+  }
+  return nullptr;
+}
+
+// The window's client area is at 100,100 on the screen, 320 by 240 pixels.
+class RealWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+    InitPolledInputModule();
+    Xdotool("mousemove 700 600");
+    TWindowDesc desc;
+    desc.Title = Str("Quorvex Application");
+    desc.X = 100;
+    desc.Y = 100;
+    desc.Width = 320;
+    desc.Height = 240;
+    desc.Procedure = GraphicsWindowProc;
+    window_.Reset(CreatePlatformWindow(desc));
+    ASSERT_TRUE(window_);
+    ShowPlatformWindow(window_.Handle());
+    SetFocusWindow(window_.Handle());
+    InsertHook(EventHookId(), RecordEvent, nullptr, 10);
+    StartInputPolling(nullptr);
+    ASSERT_NE(PumpUntilEvent(EVT_APP_RESUME), nullptr) << "the window never got the focus";
+    seen.clear();
+  }
+
+  TPlatformWindow window_;
+};
+
+TEST_F(RealWindow, KeysAndClicksReachThePolledState) {
+  Xdotool("key Escape");
+  ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 27), nullptr);
+  EXPECT_EQ(KeyWasHit(27), 1);
+  EXPECT_EQ(KeyWasHit(27), 0);
+
+  Xdotool("keydown Shift_L");
+  ASSERT_NE(PumpUntilEvent(EVT_KEY_DOWN, 160), nullptr);
+  EXPECT_EQ(KeyIsDown(160), 1);
+  EXPECT_EQ(KeyIsDown(161), 0);
+  Xdotool("keyup Shift_L");
+  ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 160), nullptr);
+  EXPECT_EQ(KeyIsDown(160), 0);
+  EXPECT_EQ(KeyWasHit(160), 1);
+
+  Xdotool("key q");
+  ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 'Q'), nullptr);
+  EXPECT_EQ(KeyWasHit('Q'), 1);
+  EXPECT_EQ(NextChar(), 27);
+  EXPECT_EQ(NextChar(), 'q');
+
+  Xdotool("mousemove 150 130 click 1");
+  const Seen* down = PumpUntilEvent(EVT_MOUSE_DOWN, 1);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->x, 50);
+  EXPECT_EQ(down->y, 30);
+  ASSERT_NE(PumpUntilEvent(EVT_MOUSE_UP, 1), nullptr);
+  EXPECT_EQ(MouseWasHit(1), 1);
+  EXPECT_EQ(MouseIsDown(1), 0);
+  EXPECT_EQ(MousePosX(), 50);
+  EXPECT_EQ(MousePosY(), 30);
+  EXPECT_EQ(PointerCapture(), 0u);
+}
+
+TEST_F(RealWindow, PointerHidesOverTheWindowAndLeavingIsReported) {
+  HidePointer();
+  EXPECT_TRUE(IsPointerShown()) << "the pointer is not over the window yet";
+  Xdotool("mousemove 200 200");
+  const Seen* enter = PumpUntilEvent(EVT_MOUSE_ENTER);
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->x, 100);
+  EXPECT_EQ(enter->y, 100);
+  EXPECT_FALSE(IsPointerShown());
+
+  Xdotool("mousemove 700 600");
+  const Seen* leave = PumpUntilEvent(EVT_MOUSE_LEAVE);
+  ASSERT_NE(leave, nullptr);
+  EXPECT_EQ(leave->x, 600) << "the pointer in the window's client coordinates";
+  EXPECT_EQ(leave->y, 500);
+  EXPECT_TRUE(IsPointerShown());
+  EXPECT_EQ(TrackedWindow(), 0u);
+
+  seen.clear();
+  Xdotool("mousemove 200 200");
+  ASSERT_NE(PumpUntilEvent(EVT_MOUSE_ENTER), nullptr) << "a second entry is tracked again";
+  Xdotool("mousemove 700 600");
+  ASSERT_NE(PumpUntilEvent(EVT_MOUSE_LEAVE), nullptr);
+}
+
+TEST_F(RealWindow, WheelAndMovePointer) {
+  Xdotool("mousemove 200 200");
+  ASSERT_NE(PumpUntilEvent(EVT_MOUSE_ENTER), nullptr);
+  Xdotool("click 4");
+  ASSERT_NE(PumpUntilEvent(EVT_MOUSE_WHEEL, 1), nullptr);
+  Xdotool("click 5 click 5");
+  int32_t start = ElapsedMillis();
+  while (MouseWheelTotal() != -1 && ElapsedMillis() - start < 3000) WaitWindowInput(20);
+  EXPECT_EQ(MouseWheelTotal(), -1);
+
+  MovePointer(10, 20);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(GetPointerPosition(x, y));
+  EXPECT_EQ(x, 110);
+  EXPECT_EQ(y, 120);
+  ASSERT_NE(PumpUntilEvent(EVT_MOUSE_MOVE), nullptr);
+  start = ElapsedMillis();
+  while (MousePosX() != 10 && ElapsedMillis() - start < 3000) WaitWindowInput(20);
+  EXPECT_EQ(MousePosY(), 20);
+}
+
+}  // namespace
