@@ -72,7 +72,9 @@ sound* lookup_channel(int handle) {
   if (!valid(handle)) return nullptr;
   sound* s = slot_object(handle);
   if (!s) {
-    s = current_device->mixer->take_sound(nullptr);
+    // A fresh object rather than one from the spare ring: a recycled sound may still be named
+    // by the slot of the handle it last played on, and a holder must belong to one slot only.
+    s = new sound(current_device->mixer.get());
     s->holder = true;
     s->handle = handle;
     table->slots[index_of(handle)] = s;
