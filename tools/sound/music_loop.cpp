@@ -1,8 +1,8 @@
 #include "music_loop.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int kBars = 16;
 constexpr double kStepSeconds = static_cast<double>(kStepFrames) / kSampleRate;
 
 struct Chord {
-  int bass;                // root, second octave
+  int bass;                // root, in the low register
   std::array<int, 3> pad;  // close voicing around middle C
   std::array<int, 4> arpeggio;
 };
