@@ -49,6 +49,6 @@ LoopBuffer MakeBuzz() {
     const float filtered = tone.Process(raw, 1400.0 - 2400.0 * t);
     out.Add(i, 0, filtered * envelope.At(t, length - 0.06));
   }
-  out.Normalise(0.7f);
+  out.Normalise(0.55f);
   return out;
 }
