@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/graphics.h"
+
+// The display the application opens, and frame pacing for it.
+
+// Closes the display opened before, makes a context through the current driver and selects it.
+// A non-zero hertz paces FlipGraphics(-1) to that rate, unless the context is full screen and
+// the display's vertical retrace turns out to pace it already. Null when no context can be made.
+TRef<TGraphics> OpenGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz,
+                             int32_t flags);
+// Closes the context OpenGraphics made, if any. Also runs at exit.
+void CloseGraphics();
+
+// Runs the hooks of FlipHookId, then shows the frame: sync 0 at once, 1 on the vertical retrace,
+// -1 paced to the opened display's refresh rate.
+void FlipGraphics(int32_t sync);
+
+// Generation number of the opened display: changes with every OpenGraphics and CloseGraphics
+// and is never 0, so textures can tell whether they belong to the living context.
+int32_t ContextGeneration();
+int32_t FlipHookId();
+
+// The context made by the last OpenGraphics, or null.
+TRef<TGraphics> PacedGraphics();
+// Used when a context is closed: it is paced no longer.
+void ForgetPacedContext(const TRef<TGraphics>& context);
+
+// Allocates FlipHookId; run once by the graphics module at start-up.
+void InitFlipHook();
