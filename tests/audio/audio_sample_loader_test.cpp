@@ -1,0 +1,144 @@
+#include "audio/audio_sample_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+
+namespace {
+
+// Bytes in memory as a seekable stream that remembers being closed.
+class MemoryStream : public TStream {
+ public:
+  explicit MemoryStream(std::vector<uint8_t> bytes, bool seekable = true)
+      : bytes_(std::move(bytes)), seekable_(seekable) {}
+  int32_t Position() override { return seekable_ ? pos_ : -1; }
+  int32_t Length() override { return static_cast<int32_t>(bytes_.size()); }
+  int32_t SeekTo(int32_t pos) override {
+    if (!seekable_) return -1;
+    pos_ = std::clamp<int32_t>(pos, 0, Length());
+    return pos_;
+  }
+  int AtEnd() override { return pos_ >= Length(); }
+  int32_t ReadSome(void* buf, int32_t count) override {
+    const int32_t n = std::min(count, Length() - pos_);
+    std::memcpy(buf, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  void CloseIO() override { ++closes; }
+  int closes = 0;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int32_t pos_ = 0;
+  bool seekable_;
+};
+
+// Answers URLs "mem::..." with the stream the test put in place.
+class MemoryFactory : public TStreamFactory {
+ public:
+  TRef<TStream> TryOpen(const TRef<TObject>&, const TString& protocol, const TString&, int,
+                        int) override {
+    return protocol == u"mem" ? stream : nullptr;
+  }
+  TRef<MemoryStream> stream;
+};
+
+// Reads a one-byte tag and accepts the stream when it matches; records the position it saw.
+class TagLoader : public TAudioSampleLoader {
+ public:
+  explicit TagLoader(uint8_t tag) : tag_(tag) {}
+  TRef<TAudioSample> TryLoad(const TRef<TStream>& stream) override {
+    seen.push_back(stream->Position());
+    const int32_t byte = stream->ReadUInt8();
+    stream->ReadInt32();
+    if (byte != tag_) return nullptr;
+    return AllocAudioSample(1, 1000 + tag_, AUDIOFMT_MONO_U8);
+  }
+  std::vector<int32_t> seen;
+
+ private:
+  uint8_t tag_;
+};
+
+class ThrowingLoader : public TAudioSampleLoader {
+ public:
+  explicit ThrowingLoader(bool streamError) : streamError_(streamError) {}
+  TRef<TAudioSample> TryLoad(const TRef<TStream>&) override {
+    if (streamError_) throw TStreamReadException();
+    throw TRuntimeException(Str("broken decoder"));
+  }
+
+ private:
+  bool streamError_;
+};
+
+TRef<MemoryFactory> InstallFactory(std::vector<uint8_t> bytes, bool seekable = true) {
+  auto factory = MakeRef<MemoryFactory>();
+  factory->stream = MakeRef<MemoryStream>(std::move(bytes), seekable);
+  return factory;
+}
+
+}  // namespace
+
+TEST(AudioSampleLoader, NewestLoaderIsAskedFirstAndEveryOneFromTheSameStart) {
+  auto older = MakeRef<TagLoader>(2);
+  auto newer = MakeRef<TagLoader>(1);
+  EXPECT_EQ(FirstAudioSampleLoader(), newer);
+  EXPECT_EQ(newer->Next(), older);
+
+  auto stream = MakeRef<MemoryStream>(std::vector<uint8_t>{9, 9, 9, 2, 0, 0, 0, 0, 0});
+  stream->SeekTo(3);
+  auto sample = LoadAudioSampleFrom(TRef<TObject>(stream));
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->sampleRate, 1002);
+  EXPECT_EQ(newer->seen, std::vector<int32_t>{3});
+  EXPECT_EQ(older->seen, std::vector<int32_t>{3});
+  // Closing the wrapper made for a stream URL leaves the caller's stream open.
+  EXPECT_EQ(stream->closes, 0);
+}
+
+TEST(AudioSampleLoader, StreamErrorsCountAsNotMineOtherErrorsPassAndTheStreamIsClosed) {
+  auto factory = InstallFactory({5, 0, 0, 0, 0});
+  auto reader = MakeRef<TagLoader>(5);
+  auto failing = MakeRef<ThrowingLoader>(true);
+  auto sample = LoadAudioSampleFrom(Str("mem::a"));
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->sampleRate, 1005);
+  EXPECT_EQ(factory->stream->closes, 1);
+
+  auto broken = MakeRef<ThrowingLoader>(false);
+  try {
+    LoadAudioSampleFrom(Str("mem::a"));
+    ADD_FAILURE();
+  } catch (const TRuntimeException& e) {
+    EXPECT_EQ(e.Message(), Str("broken decoder"));
+  }
+  EXPECT_EQ(factory->stream->closes, 2);
+}
+
+TEST(AudioSampleLoader, NullWhenNoLoaderReadsIt) {
+  auto factory = InstallFactory({7, 0, 0, 0, 0});
+  auto reader = MakeRef<TagLoader>(5);
+  EXPECT_EQ(LoadAudioSampleFrom(Str("mem::a")), nullptr);
+  EXPECT_EQ(factory->stream->closes, 1);
+  EXPECT_EQ(LoadAudioSampleFrom(Str("no-such-dir/no-such-file.ogg")), nullptr);
+}
+
+TEST(AudioSampleLoader, UnseekableStreamRaisesEvenIfALoaderCouldReadIt) {
+  auto factory = InstallFactory({5, 0, 0, 0, 0}, false);
+  auto reader = MakeRef<TagLoader>(5);
+  try {
+    LoadAudioSampleFrom(Str("mem::a"));
+    ADD_FAILURE();
+  } catch (const TRuntimeException& e) {
+    EXPECT_EQ(e.Message(), Str("Stream is not seekable"));
+  }
+  EXPECT_TRUE(reader->seen.empty());
+  EXPECT_EQ(factory->stream->closes, 1);
+}
