@@ -1,0 +1,52 @@
+#include "render2d/draw_primitives.h"
+
+#include "render2d/vell2d_graphics.h"
+
+namespace {
+
+TVell2DGraphics& G() {
+  return *TVell2DGraphics::CurrentDrawGraphics();
+}
+TVell2DDriver& D() {
+  return *CurrentDrawDriver();
+}
+
+}  // namespace
+
+void ClearGraphics() {
+  D().ClearViewport();
+}
+
+void DrawPoint(float x, float y) {
+  const TVell2DGraphics& g = G();
+  D().RenderPoint(x + g.OriginX, y + g.OriginY);
+}
+
+void DrawFilledRect(float x, float y, float w, float h) {
+  const TVell2DGraphics& g = G();
+  const float hx = g.HandleOffsetX, hy = g.HandleOffsetY;
+  D().RenderRect(hx, hy, hx + w, hy + h, x + g.OriginX, y + g.OriginY);
+}
+
+void DrawSegment(float x, float y, float x2, float y2, int32_t lastPixel) {
+  const TVell2DGraphics& g = G();
+  TVell2DDriver& d = D();
+  const float hx = g.HandleOffsetX, hy = g.HandleOffsetY;
+  const float ex = hx + x2 - x, ey = hy + y2 - y;
+  const float tx = x + g.OriginX, ty = y + g.OriginY;
+  d.RenderLine(hx, hy, ex, ey, tx, ty);
+  if (lastPixel != 0) {
+    d.RenderPoint(tx + ex * g.MatrixXX + ey * g.MatrixXY, ty + ex * g.MatrixYX + ey * g.MatrixYY);
+  }
+}
+
+void DrawFilledOval(float x, float y, float w, float h) {
+  const TVell2DGraphics& g = G();
+  const float hx = g.HandleOffsetX, hy = g.HandleOffsetY;
+  D().RenderOval(hx, hy, hx + w, hy + h, x + g.OriginX, y + g.OriginY);
+}
+
+void DrawPolygon(std::span<const float> xy) {
+  const TVell2DGraphics& g = G();
+  D().RenderPolygon(xy, g.HandleOffsetX, g.HandleOffsetY, g.OriginX, g.OriginY);
+}

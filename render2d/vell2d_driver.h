@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "graphics/graphics_driver.h"
+#include "pixmap/pixmap.h"
+#include "render2d/image_frame.h"
+
+// Blend modes. Any other value draws as BLEND_OPAQUE.
+enum : int32_t {
+  BLEND_CUTOUT = 1,       // no blending; pixels with alpha below 0.5 are discarded
+  BLEND_OPAQUE = 2,       // no blending, no alpha test
+  BLEND_TRANSLUCENT = 3,  // source by its alpha over destination by one minus that alpha
+  BLEND_ADDITIVE = 4,     // source by its alpha added to the destination
+  BLEND_MULTIPLY = 5,     // destination multiplied by the source colour
+};
+
+// Image flags, kept by images and passed to MakeImageFrame.
+enum : int32_t {
+  IMAGE_KEYED = 1,     // the mask colour was turned transparent when the pixmap was stored
+  IMAGE_SMOOTH = 2,    // filter linearly when scaled
+  IMAGE_MIPCHAIN = 4,  // build and use reduced copies for minification
+  IMAGE_BLANK = 8,     // made empty; no effect on drawing
+};
+
+// A graphics driver that also draws: it receives resolved drawing state and primitives in local
+// coordinates. A local point (x, y) reaches the screen at (x*xx + y*xy + tx, x*yx + y*yy + ty),
+// with the matrix of the last ApplyTransform. Screen coordinates are pixels of the current
+// context, y downwards.
+class TVell2DDriver : public TGraphicsDriver {
+ public:
+  // A frame drawing the pixmap (any format; not kept), usable from every context of the driver.
+  virtual TRef<TImageFrame> MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) = 0;
+  virtual void ApplyBlend(int32_t mode) = 0;
+  // Alpha arrives unclamped; the driver clamps it to 0..1.
+  virtual void ApplyAlpha(float alpha) = 0;
+  // Components arrive unclamped; the driver clamps them to 0..255.
+  virtual void ApplyColor(int32_t red, int32_t green, int32_t blue) = 0;
+  virtual void ApplyClearColor(int32_t red, int32_t green, int32_t blue) = 0;
+  // Restricts drawing and clearing to the rectangle (y downwards).
+  virtual void ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+  virtual void ApplyTransform(float xx, float xy, float yx, float yy) = 0;
+  virtual void ApplyLineWidth(float width) = 0;
+  virtual void ClearViewport() = 0;
+  // One pixel, untransformed.
+  virtual void RenderPoint(float x, float y) = 0;
+  virtual void RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) = 0;
+  virtual void RenderRect(float x0, float y0, float x1, float y1, float tx, float ty) = 0;
+  // A filled ellipse inscribed in the rectangle.
+  virtual void RenderOval(float x0, float y0, float x1, float y1, float tx, float ty) = 0;
+  // Through the local points (xy[2i] + hx, xy[2i+1] + hy); fewer than three points or an odd
+  // count draws nothing.
+  virtual void RenderPolygon(std::span<const float> xy, float hx, float hy, float tx, float ty) = 0;
+  // Copies the pixels unblended with their top-left at (x, y), untransformed.
+  virtual void RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) = 0;
+  // The context's pixels of the rectangle in PIXFMT_RGBA8888, row 0 the top row.
+  virtual TRef<TPixmap> ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+};

@@ -1,0 +1,122 @@
+#include "render2d/vell2d_graphics.h"
+
+#include <cmath>
+
+#include "graphics/open_graphics.h"
+#include "render2d/draw_primitives.h"
+#include "render2d/draw_state.h"
+
+namespace {
+
+struct TDrawCurrent {
+  TRef<TVell2DGraphics> graphics;
+  TRef<TVell2DDriver> driver;
+  float collision[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Never destroyed: exit handlers may still close the current context.
+TDrawCurrent& Current() {
+  static TDrawCurrent* current = new TDrawCurrent;
+  return *current;
+}
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+}  // namespace
+
+TRef<TGraphicsDriver> TVell2DGraphics::OwnerDriver() const {
+  return Driver;
+}
+
+void TVell2DGraphics::QuerySettings(int32_t& width, int32_t& height, int32_t& depth, int32_t& hertz,
+                                    int32_t& flags) {
+  if (Backend == nullptr) {
+    width = height = depth = hertz = flags = 0;
+    return;
+  }
+  Backend->QuerySettings(width, height, depth, hertz, flags);
+}
+
+void TVell2DGraphics::CloseContext() {
+  if (Backend == nullptr) return;
+  Backend->CloseContext();
+  Backend = nullptr;
+  Driver = nullptr;
+}
+
+void TVell2DGraphics::PushDrawState() {
+  SetDrawBlend(BlendMode);
+  SetDrawColor(ColorRed, ColorGreen, ColorBlue);
+  SetDrawAlpha(Alpha);
+  SetClearColor(ClearRed, ClearGreen, ClearBlue);
+  SetDrawLineWidth(LineWidth);
+  SetDrawRotation(Rotation);
+  SetDrawScale(ScaleX, ScaleY);
+  SetViewportRect(ViewportX, ViewportY, ViewportWidth, ViewportHeight);
+  SetDrawOrigin(OriginX, OriginY);
+  SetDrawHandle(-HandleOffsetX, -HandleOffsetY);
+}
+
+void TVell2DGraphics::BecomeCurrent() {
+  Current().graphics = TRef<TVell2DGraphics>(this);
+  Current().driver = Driver;
+  PushDrawState();
+  if (Primed == 0) {
+    // Both buffers of a fresh context start cleared, whichever one the first frame draws into.
+    ClearGraphics();
+    FlipGraphics(0);
+    ClearGraphics();
+    FlipGraphics(0);
+    Primed = 1;
+  }
+}
+
+void TVell2DGraphics::ForgetCurrent() {
+  Current().graphics = nullptr;
+  Current().driver = nullptr;
+}
+
+TRef<TVell2DGraphics> TVell2DGraphics::CurrentDrawGraphics() {
+  return Current().graphics;
+}
+
+TRef<TVell2DGraphics> TVell2DGraphics::Wrap(const TRef<TGraphics>& backend,
+                                            const TRef<TVell2DDriver>& driver) {
+  int32_t width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
+  backend->QuerySettings(width, height, depth, hertz, flags);
+  auto graphics = MakeRef<TVell2DGraphics>();
+  graphics->ViewportWidth = width;
+  graphics->ViewportHeight = height;
+  graphics->Backend = backend;
+  graphics->Driver = driver;
+  return graphics;
+}
+
+TRef<TVell2DDriver> CurrentDrawDriver() {
+  return Current().driver;
+}
+
+void UpdateDrawMatrix() {
+  TVell2DGraphics& g = *Current().graphics;
+  const double radians = g.Rotation * kRadiansPerDegree;
+  const float s = static_cast<float>(std::sin(radians));
+  const float c = static_cast<float>(std::cos(radians));
+  g.MatrixXX = c * g.ScaleX;
+  g.MatrixXY = -s * g.ScaleY;
+  g.MatrixYX = s * g.ScaleX;
+  g.MatrixYY = c * g.ScaleY;
+  Current().driver->ApplyTransform(g.MatrixXX, g.MatrixXY, g.MatrixYX, g.MatrixYY);
+  float* collision = Current().collision;
+  collision[0] = g.MatrixXX;
+  collision[1] = g.MatrixXY;
+  collision[2] = g.MatrixYX;
+  collision[3] = g.MatrixYY;
+}
+
+void GetCollisionMatrix(float& xx, float& xy, float& yx, float& yy) {
+  const float* collision = Current().collision;
+  xx = collision[0];
+  xy = collision[1];
+  yx = collision[2];
+  yy = collision[3];
+}
