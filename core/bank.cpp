@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 #include "core/exceptions.h"
 
@@ -149,7 +148,7 @@ int TBank::SaveTo(const TString& url) {
 TRef<TBank> TBank::LoadFrom(const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForReading(url);
   if (!stream) return nullptr;
-  std::vector<uint8_t> bytes = LoadBytes(TRef<TObject>(stream));
+  TByteArray bytes = LoadBytes(TRef<TObject>(stream));
   auto bank = Allocate(static_cast<int32_t>(bytes.size()));
   if (!bytes.empty()) std::memcpy(bank->buffer_, bytes.data(), bytes.size());
   stream->CloseIO();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
+#include "core/byte_array.h"
 #include "core/object.h"
 
 // The eight raw operations every byte source or sink provides. Positions and counts are int32.
@@ -200,10 +201,10 @@ void ReadBlockExactly(TStream& stream, void* buf, int32_t count);
 // Whole-stream helpers; each closes the stream it opened. LoadBytes and LoadText throw a
 // TStreamReadException when the URL does not open, SaveBytes and SaveText a
 // TStreamWriteException.
-std::vector<uint8_t> LoadBytes(const TRef<TObject>& url);
-std::vector<uint8_t> LoadBytes(const TString& url);
-void SaveBytes(const std::vector<uint8_t>& bytes, const TRef<TObject>& url);
-void SaveBytes(const std::vector<uint8_t>& bytes, const TString& url);
+TByteArray LoadBytes(const TRef<TObject>& url);
+TByteArray LoadBytes(const TString& url);
+void SaveBytes(std::span<const uint8_t> bytes, const TRef<TObject>& url);
+void SaveBytes(std::span<const uint8_t> bytes, const TString& url);
 TString LoadText(const TRef<TObject>& url);
 TString LoadText(const TString& url);
 void SaveText(const TString& text, const TRef<TObject>& url);

@@ -32,7 +32,7 @@ constexpr size_t kMaxChunk = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-std::vector<uint8_t> LoadBytes(const TRef<TObject>& url) {
+TByteArray LoadBytes(const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForReading(url);
   if (!stream) throw TStreamReadException();
   CloseOnExit closer(stream);
@@ -42,7 +42,7 @@ std::vector<uint8_t> LoadBytes(const TRef<TObject>& url) {
   int32_t position = stream->Position();
   if (position >= 0 && stream->Length() > position)
     capacity = std::max<size_t>(capacity, static_cast<size_t>(stream->Length() - position));
-  std::vector<uint8_t> bytes(capacity);
+  TByteArray bytes(capacity);
   size_t used = 0;
   while (!stream->AtEnd()) {
     if (used == bytes.size()) bytes.resize(used * 3 / 2);
@@ -56,11 +56,11 @@ std::vector<uint8_t> LoadBytes(const TRef<TObject>& url) {
   return bytes;
 }
 
-std::vector<uint8_t> LoadBytes(const TString& url) {
+TByteArray LoadBytes(const TString& url) {
   return LoadBytes(BoxString(url));
 }
 
-void SaveBytes(const std::vector<uint8_t>& bytes, const TRef<TObject>& url) {
+void SaveBytes(std::span<const uint8_t> bytes, const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForWriting(url);
   if (!stream) throw TStreamWriteException();
   CloseOnExit closer(stream);
@@ -68,12 +68,12 @@ void SaveBytes(const std::vector<uint8_t>& bytes, const TRef<TObject>& url) {
   closer.Close();
 }
 
-void SaveBytes(const std::vector<uint8_t>& bytes, const TString& url) {
+void SaveBytes(std::span<const uint8_t> bytes, const TString& url) {
   SaveBytes(bytes, BoxString(url));
 }
 
 TString LoadText(const TRef<TObject>& url) {
-  std::vector<uint8_t> bytes = LoadBytes(url);
+  TByteArray bytes = LoadBytes(url);
   return StringFromBytes(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -334,7 +334,7 @@ TEST_F(FileStream, WholeFileHelpers) {
   std::vector<uint8_t> bytes(big.begin(), big.end());
   SaveBytes(bytes, StringFromBytes(Path("b")));
   EXPECT_EQ(ReadFile(Path("b")), big);
-  EXPECT_EQ(LoadBytes(StringFromBytes(Path("b"))), bytes);
+  EXPECT_EQ(LoadBytes(StringFromBytes(Path("b"))), TByteArray(bytes.begin(), bytes.end()));
   SaveText(u"t\xe9xt", StringFromBytes(Path("t")));
   EXPECT_EQ(ReadFile(Path("t")), "t\xe9xt");
   EXPECT_EQ(LoadText(StringFromBytes(Path("t"))), u"t\xe9xt");
@@ -351,7 +351,7 @@ TEST(Stream, LoadBytesGrowsOverAStreamOfUnknownLength) {
   std::string data(100000, 'q');
   data[99999] = 'z';
   auto s = MakeRef<Unsized>(data, 777);
-  std::vector<uint8_t> got = LoadBytes(TRef<TObject>(s));
+  TByteArray got = LoadBytes(TRef<TObject>(s));
   ASSERT_EQ(got.size(), data.size());
   EXPECT_EQ(got.back(), 'z');
 }
