@@ -1,0 +1,100 @@
+#include "platform/streaming_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Larger buffers are of no use for streaming and would only be a large allocation.
+constexpr uint32_t MAX_BUFFER_BYTES = 1u << 24;
+
+}  // namespace
+
+TStreamingOutput::TStreamingOutput(uint32_t bufferBytes)
+    : bufferBytes_(bufferBytes), buffer_(new uint8_t[bufferBytes]()) {}
+
+std::unique_ptr<TStreamingOutput> TStreamingOutput::Create(uint32_t bufferBytes) {
+  if (bufferBytes == 0 || bufferBytes > MAX_BUFFER_BYTES ||
+      bufferBytes % AUDIO_OUTPUT_FRAME_BYTES != 0)
+    return nullptr;
+  std::unique_ptr<TStreamingOutput> output(new TStreamingOutput(bufferBytes));
+  output->playback_ = OpenAudioPlayback(*output);
+  if (!output->playback_) return nullptr;
+  return output;
+}
+
+TStreamingOutput::~TStreamingOutput() {
+  playback_.reset();
+}
+
+bool TStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, uint32_t& firstBytes,
+                            uint8_t*& second, uint32_t& secondBytes) {
+  if (locked_ || offset >= bufferBytes_ || bytes == 0 || bytes > bufferBytes_) return false;
+  locked_ = true;
+  first = buffer_.get() + offset;
+  firstBytes = std::min(bytes, bufferBytes_ - offset);
+  secondBytes = bytes - firstBytes;
+  second = secondBytes ? buffer_.get() : nullptr;
+  return true;
+}
+
+bool TStreamingOutput::Unlock() {
+  if (!locked_) return false;
+  locked_ = false;
+  return true;
+}
+
+bool TStreamingOutput::SetNotificationPositions(const uint32_t* offsets, int count,
+                                                TAudioEvent& event) {
+  if (playing_.load() || count < 0 || count > MAX_NOTIFICATIONS) return false;
+  for (int i = 0; i < count; ++i)
+    if (offsets[i] >= bufferBytes_) return false;
+  std::copy(offsets, offsets + count, notifications_);
+  notificationCount_ = count;
+  event_ = &event;
+  return true;
+}
+
+bool TStreamingOutput::Play() {
+  playing_.store(true);
+  return true;
+}
+
+bool TStreamingOutput::Stop() {
+  playing_.store(false);
+  return true;
+}
+
+bool TStreamingOutput::CurrentPosition(uint32_t& playCursor) const {
+  playCursor = cursor_.load();
+  return true;
+}
+
+void TStreamingOutput::FillAudio(uint8_t* dst, int bytes) {
+  if (!playing_.load()) {
+    std::memset(dst, 0, static_cast<size_t>(bytes));
+    return;
+  }
+  const uint32_t start = cursor_.load();
+  uint32_t at = start;
+  for (int done = 0; done < bytes;) {
+    const uint32_t run = std::min(bufferBytes_ - at, static_cast<uint32_t>(bytes - done));
+    std::memcpy(dst + done, buffer_.get() + at, run);
+    done += static_cast<int>(run);
+    at = (at + run) % bufferBytes_;
+  }
+  cursor_.store(at);
+  // A notification fires when the cursor reaches its offset: at a distance of 1 to bytes ahead
+  // of where this block began (a whole lap for the offset the block began at).
+  bool reached = false;
+  for (int i = 0; i < notificationCount_; ++i) {
+    uint64_t ahead = (notifications_[i] + bufferBytes_ - start) % bufferBytes_;
+    if (ahead == 0) ahead = bufferBytes_;
+    if (ahead <= static_cast<uint64_t>(bytes)) reached = true;
+  }
+  if (reached && event_) event_->Set();
+}
+
+bool StreamingOutputAvailable() {
+  return TStreamingOutput::Create(AUDIO_OUTPUT_FRAME_BYTES) != nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/audio_playback.h"
+
+namespace outtest {
+
+// Waits up to timeout for done() to hold; answers whether it did.
+inline bool wait_for(const std::function<bool()>& done,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Plays frames stereo frames of the headless output and answers them as 16-bit samples.
+inline std::vector<int16_t> pull(int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+  if (!PullHeadlessAudio(reinterpret_cast<uint8_t*>(out.data()), frames * AUDIO_OUTPUT_FRAME_BYTES))
+    out.clear();
+  return out;
+}
+
+// A stereo 16-bit sound that no silence or shifted copy of itself resembles: frame k holds
+// (left(k), right(k)), never 0.
+inline std::vector<int16_t> marker_sound(int frames) {
+  std::vector<int16_t> pcm;
+  for (int k = 0; k < frames; ++k) {
+    pcm.push_back(static_cast<int16_t>(1 + (k * 7919) % 30011));
+    pcm.push_back(static_cast<int16_t>(-1 - (k * 104729) % 29989));
+  }
+  return pcm;
+}
+
+// Index of the first place where needle starts in haystack at a frame boundary, or -1.
+inline long find_run(const std::vector<int16_t>& haystack, const std::vector<int16_t>& needle) {
+  if (needle.empty() || haystack.size() < needle.size()) return -1;
+  for (size_t i = 0; i + needle.size() <= haystack.size(); i += 2) {
+    if (haystack[i] != needle[0] || haystack[i + 1] != needle[1]) continue;
+    if (std::equal(needle.begin(), needle.end(), haystack.begin() + static_cast<long>(i)))
+      return static_cast<long>(i);
+  }
+  return -1;
+}
+
+}  // namespace outtest
