@@ -1,9 +1,11 @@
 #include "core/data.h"
 
 namespace {
+// Registrations last for the life of the process; the list is never destroyed, so nothing
+// registered is torn down while other modules' state is already gone at exit.
 TRef<TDataType>& Head() {
-  static TRef<TDataType> head;
-  return head;
+  static auto* head = new TRef<TDataType>();
+  return *head;
 }
 }  // namespace
 

@@ -14,8 +14,8 @@ class TData : public TObject {
 };
 
 // Knows how to write the body of one class of data objects and build new ones from a stream.
-// Constructing a data type registers it at the head of the process-wide registry, so the
-// newest registration is found first; there is no removal.
+// Constructing a data type (with MakeRef) registers it at the head of the process-wide registry, so
+// the newest registration is found first; there is no removal.
 class TDataType : public TObject {
  public:
   TDataType();

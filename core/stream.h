@@ -140,8 +140,9 @@ class TStreamStream : public TStreamWrapper {
   static TRef<TStreamStream> FromStream(const TRef<TStream>& stream);
 };
 
-// A protocol factory. Constructing one links it at the head of the process-wide list, so the
-// newest factory is asked first; factories stay registered for the life of the program.
+// A protocol factory. Constructing one (with MakeRef) links it at the head of the process-wide
+// list, so the newest factory is asked first; factories stay registered for the life of the
+// program.
 class TStreamFactory : public TObject {
  public:
   TStreamFactory();

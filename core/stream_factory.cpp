@@ -2,9 +2,11 @@
 #include "core/tc_stream.h"
 
 namespace {
+// Registrations last for the life of the process; the list is never destroyed, so nothing
+// registered is torn down while other modules' state is already gone at exit.
 TRef<TStreamFactory>& Head() {
-  static TRef<TStreamFactory> head;
-  return head;
+  static auto* head = new TRef<TStreamFactory>();
+  return *head;
 }
 }  // namespace
 
