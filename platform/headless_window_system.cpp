@@ -3,12 +3,21 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/window_system.h"
 
 namespace {
+
+struct TMessageBoxState {
+  int32_t answer = 0;
+  TMessageBoxRequest last;
+};
+
+TMessageBoxState& MessageBoxState() {
+  static TMessageBoxState state;
+  return state;
+}
 
 // Windows and the pointer kept in memory. Moving the pointer reports what a real window system
 // would: a move message to the window under it (or the capture) and the leave of the window it
@@ -93,6 +102,12 @@ class THeadlessWindowSystem final : public TWindowSystem {
     PostWindowMessage(target, WMSG_MOUSE_MOVE, 0, MakePointParam(x - r->x, y - r->y));
   }
 
+  int32_t ShowNativeMessageBox(TWindowHandle owner, const TString& text, const TString& caption,
+                               uint32_t style) override {
+    MessageBoxState().last = TMessageBoxRequest{owner, text, caption, style};
+    return MessageBoxState().answer;
+  }
+
   void ShowNativePointer(bool) override {}
   void CaptureNativePointer(bool) override {}
 
@@ -125,6 +140,14 @@ class THeadlessWindowSystem final : public TWindowSystem {
 };
 
 }  // namespace
+
+void SetHeadlessMessageBoxAnswer(int32_t answer) {
+  MessageBoxState().answer = answer;
+}
+
+const TMessageBoxRequest& LastHeadlessMessageBox() {
+  return MessageBoxState().last;
+}
 
 std::unique_ptr<TWindowSystem> MakeHeadlessWindowSystem() {
   return std::make_unique<THeadlessWindowSystem>();

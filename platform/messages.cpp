@@ -81,7 +81,13 @@ int32_t DispatchWindowMessage(const TWindowMessage& message) {
   return SendWindowMessage(message.Window, message.Message, message.WParam, message.LParam);
 }
 
-int32_t DefaultWindowProcedure(TWindowHandle window, uint32_t message, uint32_t, int32_t) {
+int32_t DefaultWindowProcedure(TWindowHandle window, uint32_t message, uint32_t wParam,
+                               int32_t lParam) {
   if (message == WMSG_CLOSE) DestroyPlatformWindow(window);
+  // Alt+F4 asks to close the window, once per press.
+  bool repeat = (static_cast<uint32_t>(lParam) & KEY_PARAM_PREVIOUS) != 0;
+  if (message == WMSG_SYS_KEY_DOWN && wParam == VKEY_F4 && !repeat) {
+    SendWindowMessage(window, WMSG_CLOSE, 0, 0);
+  }
   return 0;
 }

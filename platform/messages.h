@@ -97,6 +97,7 @@ int32_t DispatchWindowMessage(const TWindowMessage& message);
 int32_t SendWindowMessage(TWindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
 // Appends a message to the queue as if the window system had reported it.
 void PostWindowMessage(TWindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam);
-// Default handling: WMSG_CLOSE destroys the window; everything else answers 0.
+// Default handling: WMSG_CLOSE destroys the window, Alt+F4 (WMSG_SYS_KEY_DOWN of VKEY_F4) sends
+// WMSG_CLOSE; everything answers 0.
 int32_t DefaultWindowProcedure(TWindowHandle window, uint32_t message, uint32_t wParam,
                                int32_t lParam);

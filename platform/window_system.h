@@ -35,6 +35,9 @@ class TWindowSystem {
   virtual void CaptureNativePointer(bool capture) = 0;
   // Our window the pointer is over, or 0.
   virtual TWindowHandle NativeWindowUnderPointer() = 0;
+
+  virtual int32_t ShowNativeMessageBox(TWindowHandle owner, const TString& text,
+                                       const TString& caption, uint32_t style) = 0;
 };
 
 // The window system in use. The SDL one unless a headless one was chosen before the first
@@ -43,6 +46,17 @@ TWindowSystem& CurrentWindowSystem();
 // Switches to the in-memory window system. Only before the first window exists.
 void UseHeadlessWindowSystem();
 bool IsHeadlessWindowSystem();
+
+// The headless message box shows nothing: it records what it was asked and gives the answer set
+// here (initially 0, a box that could not be shown).
+struct TMessageBoxRequest {
+  TWindowHandle Owner = 0;
+  TString Text;
+  TString Caption;
+  uint32_t Style = 0;
+};
+void SetHeadlessMessageBoxAnswer(int32_t answer);
+const TMessageBoxRequest& LastHeadlessMessageBox();
 
 // Reports from a window system. A focus change posts WMSG_ACTIVATE_APP when our program as a
 // whole gains or loses the focus, then WMSG_SET_FOCUS or WMSG_KILL_FOCUS.

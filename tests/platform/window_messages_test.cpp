@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/window_system.h"
@@ -220,6 +221,28 @@ TEST_F(WindowMessages, WaitReturnsWhenAMessageIsPendingOrTheTimeIsUp) {
   PostWindowMessage(w, WMSG_PAINT, 0, 0);
   EXPECT_TRUE(WaitWindowInput(-1));
   EXPECT_EQ(Pump(), std::vector<uint32_t>{WMSG_PAINT});
+}
+
+TEST_F(WindowMessages, AltF4AsksToCloseOncePerPress) {
+  TWindowHandle w = MakeWindow(0, 0, 10, 10);
+  PostWindowMessage(w, WMSG_SYS_KEY_DOWN, VKEY_F4, MakeKeyParam(0x3E, false, true, false, true));
+  EXPECT_EQ(Pump(), std::vector<uint32_t>{WMSG_SYS_KEY_DOWN}) << "a repeat does nothing";
+  PostWindowMessage(w, WMSG_SYS_KEY_DOWN, VKEY_F4, MakeKeyParam(0x3E, false, false, false, true));
+  EXPECT_EQ(Pump(), (std::vector<uint32_t>{WMSG_SYS_KEY_DOWN, WMSG_CLOSE, WMSG_DESTROY}));
+}
+
+TEST_F(WindowMessages, HeadlessMessageBoxRecordsTheRequestAndGivesTheSetAnswer) {
+  TWindowHandle w = MakeWindow(0, 0, 10, 10);
+  EXPECT_EQ(ShowMessageBox(w, Str("Text"), Str("Caption"), MSGBOX_OK), 0);
+  SetHeadlessMessageBoxAnswer(MSGBOX_ANSWER_YES);
+  EXPECT_EQ(ShowMessageBox(w + 100, Str("Go?"), Str("Title"),
+                           MSGBOX_YES_NO_CANCEL | MSGBOX_ICON_WARNING | MSGBOX_TOPMOST),
+            MSGBOX_ANSWER_YES);
+  const TMessageBoxRequest& r = LastHeadlessMessageBox();
+  EXPECT_EQ(r.Owner, 0u) << "a stale owner is no owner";
+  EXPECT_EQ(r.Text, Str("Go?"));
+  EXPECT_EQ(r.Caption, Str("Title"));
+  EXPECT_EQ(r.Style, 0x40033u);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "system/event.h"
@@ -161,6 +163,51 @@ TEST_F(RealWindow, WheelAndMovePointer) {
   start = ElapsedMillis();
   while (MousePosX() != 10 && ElapsedMillis() - start < 3000) WaitWindowInput(20);
   EXPECT_EQ(MousePosY(), 20);
+}
+
+TEST_F(RealWindow, ButtonReleasedOutsideStillReachesTheWindow) {
+  Xdotool("mousemove 200 200 mousedown 1");
+  const Seen* down = PumpUntilEvent(EVT_MOUSE_DOWN, 1);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(PointerCapture(), window_.Handle());
+  Xdotool("mousemove 600 500 mouseup 1");
+  const Seen* up = PumpUntilEvent(EVT_MOUSE_UP, 1);
+  ASSERT_NE(up, nullptr) << "the press captured the pointer";
+  EXPECT_EQ(up->x, 500);
+  EXPECT_EQ(up->y, 400);
+  EXPECT_EQ(MouseIsDown(1), 0);
+  EXPECT_EQ(PointerCapture(), 0u);
+  EXPECT_NE(FindEvent(EVT_MOUSE_LEAVE, 0), nullptr);
+}
+
+struct BoxCase {
+  uint32_t style;
+  const char* keys;
+  int32_t answer;
+};
+
+TEST_F(RealWindow, MessageBoxAnswersThePressedButton) {
+  const BoxCase cases[] = {
+      {MSGBOX_OK_CANCEL | MSGBOX_ICON_WARNING, "Return", MSGBOX_ANSWER_OK},
+      {MSGBOX_OK_CANCEL, "Escape", MSGBOX_ANSWER_CANCEL},
+      {MSGBOX_YES_NO_CANCEL | MSGBOX_ICON_INFORMATION, "Escape", MSGBOX_ANSWER_CANCEL},
+      {MSGBOX_OK, "Escape", MSGBOX_ANSWER_OK},
+  };
+  for (const BoxCase& c : cases) {
+    // The box is modal: another thread waits for it to appear, focuses it and presses the key.
+    std::thread presser([&c] {
+      std::string command =
+          std::string("for i in $(seq 200); do ") +
+          "id=$(xwininfo -name 'Box caption' 2>/dev/null | awk '/Window id:/ {print $4}'); " +
+          "[ -n \"$id\" ] && break; sleep 0.05; done; " +
+          "xdotool windowfocus --sync \"$id\" key " + c.keys;
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    });
+    EXPECT_EQ(ShowMessageBox(window_.Handle(), Str("Box text"), Str("Box caption"), c.style),
+              c.answer)
+        << c.keys;
+    presser.join();
+  }
 }
 
 }  // namespace
