@@ -77,7 +77,8 @@ inline void mix_frame(const uint8_t* data, int64_t position, int32_t left, int32
 }
 
 // The eight inner loops: ramped or constant, 8 or 16 bits, mono or stereo. Runs on the mixing
-// thread.
+// thread. At a constant step the frames up to the end of the sample are known in advance, so
+// the inner loop runs without the end check, which then happens where the end is reached.
 template <int Bits, int Channels, bool Ramp>
 int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames) {
   int32_t left = 0;
@@ -88,13 +89,23 @@ int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames) {
   int64_t inc = run.inc;
   int32_t va = run.va;
   int result = MIX_CONTINUE;
-  for (int i = 0; i < frames; ++i) {
-    if constexpr (Ramp)
+  int done = 0;
+  while (done < frames) {
+    int n = frames - done;
+    if constexpr (Ramp) {
+      n = 1;
       pan_gains(static_cast<int16_t>(va >> 8), run.balance, run.spread, left, right);
-    mix_frame<Bits, Channels>(data, position, left, right, acc);
-    acc += 2;
-    travelled += inc;
-    position += inc;
+    } else if (inc > 0) {
+      const int64_t to_end = (run.end - position + inc - 1) / inc;
+      if (to_end < n) n = static_cast<int>(to_end);
+    }
+    for (int k = 0; k < n; ++k) {
+      mix_frame<Bits, Channels>(data, position, left, right, acc);
+      acc += 2;
+      position += inc;
+    }
+    travelled += inc * n;
+    done += n;
     if constexpr (Ramp) {
       va += run.va_growth;
       inc += run.inc_growth;
