@@ -119,6 +119,19 @@ TEST_F(RealWindow, KeysAndClicksReachThePolledState) {
   EXPECT_EQ(PointerCapture(), 0u);
 }
 
+TEST_F(RealWindow, HeldKeyRepeatsWithoutNewHits) {
+  Xdotool("keydown a");
+  ASSERT_NE(PumpUntilEvent(EVT_KEY_DOWN, 'A'), nullptr);
+  const Seen* repeat = PumpUntilEvent(EVT_KEY_REPEAT, 'A');
+  Xdotool("keyup a");
+  ASSERT_NE(repeat, nullptr) << "the X server repeats a held key";
+  ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 'A'), nullptr);
+  EXPECT_EQ(KeyWasHit('A'), 1);
+  int chars = 0;
+  while (NextChar() == 'a') ++chars;
+  EXPECT_GE(chars, 2) << "each repeat types the character again";
+}
+
 TEST_F(RealWindow, PointerHidesOverTheWindowAndLeavingIsReported) {
   HidePointer();
   EXPECT_TRUE(IsPointerShown()) << "the pointer is not over the window yet";
