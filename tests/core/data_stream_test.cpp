@@ -313,3 +313,19 @@ TEST_F(DataStreamTest, UnseekableStreamCannotMakeTheReaderAllocateWhatItClaims) 
   auto ok = TDataStream::FromStream(MakeRef<Unseekable>(bank + Int32(3) + "abc"));
   EXPECT_EQ(Bytes(ok->DecodeObject().As<TBank>()), "abc");
 }
+
+TEST(CoreModules, StartUpRegistersFactoriesAndDataTypes) {
+  InitBankStreamModule();
+  InitListModule();
+  TRef<TStreamFactory> first = FirstStreamFactory();
+  EXPECT_TRUE(first.Is<TBankStreamFactory>());
+  ASSERT_TRUE(first->Next());
+  EXPECT_TRUE(first->Next().Is<TDataStreamFactory>());
+  EXPECT_EQ(first->Next()->Next(), nullptr);
+  EXPECT_EQ(FindDataType(u"QVX.Bank.TBank"), BankDataType());
+  EXPECT_EQ(FindDataType(u"QVX.LinkedList.TList"), ListDataType());
+  EXPECT_EQ(FirstDataType(), ListDataType());
+  EXPECT_EQ(FindDataType(u"qvx.bank.tbank"), nullptr);
+  EXPECT_EQ(MakeRef<TList>()->GetDataType(), ListDataType());
+  EXPECT_EQ(TBank::Allocate(0)->GetDataType(), BankDataType());
+}

@@ -379,6 +379,9 @@ TEST(Stream, PumpCopiesStreams) {
   PumpBytes(from, part, 5000, 64);
   EXPECT_EQ(part->Bytes(), data.substr(0, 5000));
   EXPECT_EQ(from->Position(), 5000);
+  auto few = MakeRef<MemoryStream>();
+  PumpBytes(from, few, 3, 0);  // a zero chunk still makes progress
+  EXPECT_EQ(few->Bytes(), data.substr(5000, 3));
 }
 
 TEST(Stream, SizeGuardsRejectWhatTheStreamCannotHold) {
