@@ -2,6 +2,7 @@
 
 #include "core/module_init.h"
 #include "core/modules.h"
+#include "pixmap/pixmap_data_type.h"
 #include "pixmap/pixmap_loader_png.h"
 
 void InitPixelFormatModule() {
@@ -12,8 +13,9 @@ void InitPixelFormatModule() {
 void InitPixmapModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "pixmaps")) return;
-  InitStreamsModule();
+  InitDataModule();
   InitPixelFormatModule();
+  RegisterPixmapDataType();
   // The loader enters itself in the loader list, which keeps it alive.
   MakeRef<TPixmapLoaderPNG>();
 }

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "core/object.h"
+#include "core/data.h"
 #include "pixmap/pixel_format.h"
 
 // A rectangle of pixels in memory, in one pixel format, with an explicit row pitch. Row y starts
 // at pixels + y * pitch; bytes between the end of a row's pixels and the next row mean nothing.
 // Size and format never change once made; only the pixel bytes do. The operations check no
 // coordinates: callers keep them inside the pixmap.
-class TPixmap : public TObject {
+class TPixmap : public TData {
  public:
   TPixmap() = default;
   TPixmap(const TPixmap&) = delete;
@@ -17,6 +17,8 @@ class TPixmap : public TObject {
   // Frees the pixel memory when this pixmap owns it (capacity 0 or more).
   ~TPixmap() override;
 
+  // The pixmap data type registered at start-up.
+  TRef<TDataType> GetDataType() const override;
   // Address of pixel (x, y).
   virtual uint8_t* PixelAddress(int x, int y) const;
   // A pixmap viewing a rectangle of this one: it shares the memory, and keeps this pixmap alive.
