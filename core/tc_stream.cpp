@@ -10,7 +10,7 @@ void TCStream::Switch(LastOp op) {
 }
 
 int32_t TCStream::SeekTo(int32_t pos) {
-  if (!file_) return -1;
+  if (!file_ || position_ < 0) return -1;
   std::fseek(file_, pos, SEEK_SET);
   last_ = LastOp::kNone;
   position_ = static_cast<int32_t>(std::ftell(file_));
@@ -35,7 +35,7 @@ int32_t TCStream::ReadSome(void* buf, int32_t count) {
   if (!file_ || count <= 0) return 0;
   Switch(LastOp::kRead);
   auto n = static_cast<int32_t>(std::fread(buf, 1, static_cast<size_t>(count), file_));
-  position_ += n;
+  if (position_ >= 0) position_ += n;
   return n;
 }
 
@@ -43,8 +43,10 @@ int32_t TCStream::WriteSome(const void* buf, int32_t count) {
   if (!file_ || count <= 0) return 0;
   Switch(LastOp::kWrite);
   auto n = static_cast<int32_t>(std::fwrite(buf, 1, static_cast<size_t>(count), file_));
-  position_ += n;
-  if (position_ > length_) length_ = position_;
+  if (position_ >= 0) {
+    position_ += n;
+    if (position_ > length_) length_ = position_;
+  }
   return n;
 }
 
@@ -74,6 +76,12 @@ TRef<TCStream> TCStream::FromHandle(std::FILE* file, int32_t mode) {
   stream->mode_ = mode;
   long start = std::ftell(file);
   stream->position_ = static_cast<int32_t>(start);
+  // A pipe or terminal has no offset: the stream reports position -1 (cannot seek) and length
+  // 0 for as long as it is open, so it is not taken to be at its end before reading.
+  if (start < 0) {
+    stream->position_ = -1;
+    return stream;
+  }
   std::fseek(file, 0, SEEK_END);
   stream->length_ = static_cast<int32_t>(std::ftell(file));
   std::fseek(file, start, SEEK_SET);

@@ -33,7 +33,8 @@ class TCStream : public TStream {
   // Both flags: "r+b" (mode 3); only writeable: "wb" (mode 2, creates or truncates); otherwise
   // "rb" (mode 1). "\" counts as "/". Null when the file cannot be opened.
   static TRef<TCStream> OpenPath(const TString& path, int readable, int writeable);
-  // Takes ownership of an open file; the position is the file's current offset.
+  // Takes ownership of an open file; the position is the file's current offset, or -1 for a
+  // file that has none (a pipe), which then cannot seek.
   static TRef<TCStream> FromHandle(std::FILE* file, int32_t mode);
 
  private:

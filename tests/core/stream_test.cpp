@@ -1,6 +1,7 @@
 #include "core/stream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -415,4 +416,20 @@ TEST_F(FileStream, MatchFileCaseFindsTheSpellingOnDisk) {
   EXPECT_EQ(MatchFileCase(u"nope/file.dat"), u"");
   TString absolute = StringFromBytes(dir_.string()) + u"/SUB/deeper";
   EXPECT_EQ(MatchFileCase(absolute), StringFromBytes(dir_.string()) + u"/Sub/Deeper");
+}
+
+TEST(Stream, PipeStreamCannotSeekButReadsToItsEnd) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "abcde", 5), 5);
+  ::close(fds[1]);
+  auto s = TCStream::FromHandle(::fdopen(fds[0], "rb"), STREAM_MODE_READ);
+  EXPECT_EQ(s->Position(), -1);
+  EXPECT_FALSE(s->AtEnd());
+  EXPECT_EQ(s->SeekTo(0), -1);
+  EXPECT_EQ(s->ReadChars(2), u"ab");
+  EXPECT_EQ(s->Position(), -1);
+  TByteArray rest = LoadBytes(TRef<TObject>(s));
+  EXPECT_EQ(std::string(rest.begin(), rest.end()), "cde");
+  s->CloseIO();
 }
