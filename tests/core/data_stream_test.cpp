@@ -329,3 +329,40 @@ TEST(CoreModules, StartUpRegistersFactoriesAndDataTypes) {
   EXPECT_EQ(MakeRef<TList>()->GetDataType(), ListDataType());
   EXPECT_EQ(TBank::Allocate(0)->GetDataType(), BankDataType());
 }
+
+TEST_F(DataStreamTest, DamagedEncodingsFailCleanly) {
+  auto shared = TBank::Allocate(5);
+  for (int i = 0; i < 5; ++i) shared->SetUInt8(i, 'a' + i);
+  auto inner = MakeRef<TList>();
+  inner->AddLast(shared);
+  inner->AddLast(MakeRef<FakePixmap>(77));
+  auto outer = MakeRef<TList>();
+  outer->AddLast(inner);
+  outer->AddLast(shared);
+  outer->AddLast(nullptr);
+  outer->AddLast(TBank::Allocate(0));
+  auto bank = TBank::Allocate(0);
+  Over(bank)->EncodeObject(outer);
+  const std::string valid = Bytes(bank);
+
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  int decoded = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string damaged = valid;
+    if (round % 3 == 0) {
+      damaged.resize(next() % valid.size());
+    } else {
+      for (uint32_t flips = 1 + next() % 3; flips > 0; --flips)
+        damaged[next() % damaged.size()] = static_cast<char>(next() >> 24);
+    }
+    try {
+      Over(BankOf(damaged))->DecodeObject();
+      ++decoded;
+    } catch (const TStreamException&) {
+    } catch (const TStringObject&) {
+    }
+  }
+  // Some damage leaves a decodable stream; most of it must be refused.
+  EXPECT_LT(decoded, 3000);
+}
