@@ -72,6 +72,10 @@ TEST(Pixmap, WindowSharesMemoryAndKeepsItsParentAlive) {
   window->SetPixel(1, 1, 0xFFABCDEF);
   EXPECT_EQ(parent->GetPixel(2, 3), 0xFFABCDEFu);
 
+  // Releasing a window frees nothing: the parent's pixels stay usable.
+  { auto whole = PixmapSubWindow(parent, 0, 0, 4, 4); }
+  EXPECT_EQ(parent->GetPixel(2, 3), 0xFFABCDEFu);
+
   parent = nullptr;
   EXPECT_EQ(raw->RefCount(), 1);  // held by the window alone
   window->SetPixel(0, 0, 0xFF010203);
