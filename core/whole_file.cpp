@@ -12,10 +12,11 @@ class CloseOnExit {
   CloseOnExit(const CloseOnExit&) = delete;
   CloseOnExit& operator=(const CloseOnExit&) = delete;
   ~CloseOnExit() {
+    if (!stream_) return;
     try {
       stream_->CloseIO();
     } catch (...) {
-      // Already leaving through an error, or closing a stream that failed: nothing to add.
+      // Already leaving through an error; the first error is the one to report.
     }
   }
   void Close() {
