@@ -1,6 +1,6 @@
 #include "pixmap/pixel_run_kernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define PIXEL_RUNS_X86 1
 #endif
