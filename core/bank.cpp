@@ -1,25 +1,15 @@
 #include "core/bank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "core/exceptions.h"
+#include "core/little_endian.h"
 
 namespace {
-
-template <class U>
-U LoadLittle(const uint8_t* p) {
-  U value = 0;
-  for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(p[i]) << (8 * i);
-  return value;
-}
-
-template <class U>
-void StoreLittle(uint8_t* p, U value) {
-  for (size_t i = 0; i < sizeof(U); ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 uint8_t* AllocateBytes(int32_t size) {
   if (size == 0) return nullptr;
@@ -111,26 +101,16 @@ void TBank::SetInt64(int32_t offset, int64_t value) {
   StoreLittle(buffer_ + offset, static_cast<uint64_t>(value));
 }
 float TBank::GetFloat32(int32_t offset) {
-  uint32_t bits = LoadLittle<uint32_t>(buffer_ + offset);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return std::bit_cast<float>(LoadLittle<uint32_t>(buffer_ + offset));
 }
 void TBank::SetFloat32(int32_t offset, float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  StoreLittle(buffer_ + offset, bits);
+  StoreLittle(buffer_ + offset, std::bit_cast<uint32_t>(value));
 }
 double TBank::GetFloat64(int32_t offset) {
-  uint64_t bits = LoadLittle<uint64_t>(buffer_ + offset);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return std::bit_cast<double>(LoadLittle<uint64_t>(buffer_ + offset));
 }
 void TBank::SetFloat64(int32_t offset, double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  StoreLittle(buffer_ + offset, bits);
+  StoreLittle(buffer_ + offset, std::bit_cast<uint64_t>(value));
 }
 
 int TBank::SaveTo(const TRef<TObject>& url) {

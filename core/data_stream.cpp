@@ -1,5 +1,7 @@
 #include "core/data_stream.h"
 
+#include "core/little_endian.h"
+
 namespace {
 
 constexpr int32_t kNullTag = 0;
@@ -83,8 +85,7 @@ TRef<TObject> TDataStream::DecodeObject() {
     } catch (const TStreamFormatException&) {
       Malformed(Str("the stream ends inside a back-reference"));
     }
-    auto number = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                                       static_cast<uint32_t>(bytes[3]) << 24);
+    auto number = static_cast<int32_t>(LoadLittle<uint32_t>(bytes));
     if (number < 1 || number > objectCount_)
       Malformed(Str("back-reference to object ") + StringFromInt(number) + Str(", but only ") +
                 StringFromInt(objectCount_) + Str(" objects came before it"));

@@ -1,37 +1,25 @@
 #include "core/stream.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <string>
 
 #include "core/exceptions.h"
+#include "core/little_endian.h"
 
 namespace {
-
-// Little-endian byte order independent of the host's.
-template <class U>
-U FromLittleEndian(const uint8_t* bytes) {
-  U value = 0;
-  for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(bytes[i]) << (8 * i);
-  return value;
-}
-
-template <class U>
-void ToLittleEndian(U value, uint8_t* bytes) {
-  for (size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 template <class U>
 U ReadLittle(TStream& stream) {
   uint8_t bytes[sizeof(U)] = {};
   stream.ReadBlock(bytes, sizeof(U));
-  return FromLittleEndian<U>(bytes);
+  return LoadLittle<U>(bytes);
 }
 
 template <class U>
 void WriteLittle(TStream& stream, U value) {
   uint8_t bytes[sizeof(U)];
-  ToLittleEndian(value, bytes);
+  StoreLittle(bytes, value);
   stream.WriteBlock(bytes, sizeof(U));
 }
 
@@ -133,29 +121,19 @@ void TStream::WriteInt64(int64_t value) {
 }
 
 float TStream::ReadFloat32() {
-  uint32_t bits = ReadLittle<uint32_t>(*this);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return std::bit_cast<float>(ReadLittle<uint32_t>(*this));
 }
 
 void TStream::WriteFloat32(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  WriteLittle(*this, bits);
+  WriteLittle(*this, std::bit_cast<uint32_t>(value));
 }
 
 double TStream::ReadFloat64() {
-  uint64_t bits = ReadLittle<uint64_t>(*this);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return std::bit_cast<double>(ReadLittle<uint64_t>(*this));
 }
 
 void TStream::WriteFloat64(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  WriteLittle(*this, bits);
+  WriteLittle(*this, std::bit_cast<uint64_t>(value));
 }
 
 TString TStream::ReadTextLine() {
