@@ -62,6 +62,26 @@ TEST_F(GLContexts, WindowedContextHasTheExactClientAreaAtThirtyTwo) {
   EXPECT_EQ(viewport[2], 800);
 }
 
+TEST_F(GLContexts, BuffersFollowTheFlags) {
+  SetGraphicsDriverDefault(GetGLGraphicsDriver(), 0);
+  TRef<TGraphics> single = CreateGraphicsContext(32, 32, 0, 0, 0);
+  TRef<TGraphics> full = CreateGraphicsContext(32, 32, 0, 0, GFX_BACKBUFFER | GFX_DEPTHBUFFER);
+  ASSERT_FALSE(single == nullptr || full == nullptr);
+  GLboolean doubleBuffer = GL_TRUE;
+  GLint depth = 0;
+  SelectGraphics(single);
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
+  EXPECT_EQ(doubleBuffer, GL_FALSE);
+  SelectGraphics(full);
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
+  glGetIntegerv(GL_DEPTH_BITS, &depth);
+  EXPECT_EQ(doubleBuffer, GL_TRUE);
+  EXPECT_GT(depth, 0);
+  SelectGraphics(nullptr);
+  CloseGraphicsContext(single);
+  CloseGraphicsContext(full);
+}
+
 TEST_F(GLContexts, TwoContextsShareATexture) {
   TRef<TGraphics> a = OpenGLGraphics(64, 64, 0, 0, 0);
   TRef<TGraphics> b = CreateGraphicsContext(64, 64, 0, 0, 0);
