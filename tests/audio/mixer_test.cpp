@@ -331,7 +331,8 @@ TEST(Mixer, ReleasedSoundIsRecycledAndItsObjectReused) {
   EXPECT_EQ(m->active, nullptr);
   EXPECT_EQ(v->status.load(), SOUND_IDLE);
   EXPECT_EQ(s->references.load(), 1);
-  EXPECT_EQ(m->take_sound(nullptr), v);
+  std::unique_ptr<sound> taken(m->take_sound(nullptr));
+  EXPECT_EQ(taken.get(), v);
   EXPECT_EQ(v->status.load(), SOUND_STOPPED);
   EXPECT_EQ(v->sample.load(), nullptr);
 }
@@ -393,7 +394,8 @@ TEST(Mixer, LastReferenceDroppedByTheMixerIsFreedWhenTheObjectIsTakenBack) {
   release_pcm_sample(s);
   render(*m, 2048);
   EXPECT_EQ(v->dead_sample, s);
-  EXPECT_EQ(m->take_sound(nullptr), v);
+  std::unique_ptr<sound> taken(m->take_sound(nullptr));
+  EXPECT_EQ(taken.get(), v);
   EXPECT_EQ(v->dead_sample, nullptr);
 }
 
@@ -410,6 +412,7 @@ TEST(Mixer, MoreFinishedSoundsThanTheSpareRingHoldsAreKept) {
   std::set<sound*> distinct;
   for (int i = 0; i < 2 * (RING_SIZE - 1); ++i) distinct.insert(m->take_sound(nullptr));
   EXPECT_EQ(distinct.size(), static_cast<size_t>(2 * (RING_SIZE - 1)));
+  for (sound* v : distinct) delete v;
 }
 
 TEST(Mixer, RenderingClearsTheAccumulator) {
