@@ -1,5 +1,10 @@
 #include "audio/modules.h"
 
+#include "audio/audio_driver.h"
+#include "audio/ogg_loader.h"
+#include "audio/output_probe.h"
+#include "audio/sonvra_driver.h"
+#include "core/application.h"
 #include "core/module_init.h"
 
 void InitAudioSampleFormatsModule() {
@@ -17,11 +22,14 @@ void InitAudioModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "audio")) return;
   InitAudioSamplesModule();
+  CreateSilentAudioDriver();
+  AddExitHandler(&ShutdownAudioDriver);
 }
 
 void InitAudioOutputProbe() {
   static bool done = false;
   if (!BeginModuleInit(done, "audio output probe")) return;
+  ProbeAudioOutput();
 }
 
 void InitSonvraDriverModule() {
@@ -29,10 +37,12 @@ void InitSonvraDriverModule() {
   if (!BeginModuleInit(done, "Sonvra audio driver")) return;
   InitAudioModule();
   InitAudioOutputProbe();
+  RegisterSonvraDrivers(StreamingOutputFound());
 }
 
 void InitOggLoaderModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "Ogg loader")) return;
   InitAudioSamplesModule();
+  RegisterOggLoader();
 }

@@ -1,0 +1,216 @@
+#include "audio/ogg_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/stream.h"
+#include "ogg_test_support.h"
+
+using namespace oggtest;
+
+namespace {
+
+// A stream over bytes in memory that counts its closes and can fail from a given offset on.
+class memory_stream : public TStream {
+ public:
+  explicit memory_stream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  int32_t Position() override { return pos_; }
+  int32_t Length() override { return static_cast<int32_t>(bytes_.size()); }
+  int32_t SeekTo(int32_t pos) override {
+    if (pos < 0 || pos > Length()) return -1;
+    pos_ = pos;
+    return pos_;
+  }
+  int32_t ReadSome(void* buf, int32_t count) override {
+    ++reads;
+    if (fail_from >= 0 && pos_ + count > fail_from) throw TStreamReadException();
+    if (fail_at_read >= 0 && reads >= fail_at_read) throw TStreamReadException();
+    const int32_t n = std::min(count, Length() - pos_);
+    std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+  }
+  void CloseIO() override { ++closes; }
+
+  int closes = 0;
+  int32_t fail_from = -1;
+  int reads = 0;
+  int fail_at_read = -1;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int32_t pos_ = 0;
+};
+
+class OggLoader : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = temp_folder();
+    ASSERT_FALSE(folder.empty());
+  }
+  TRef<TAudioSample> load(const std::vector<uint8_t>& bytes) {
+    auto stream = MakeRef<memory_stream>(bytes);
+    return loader->TryLoad(stream);
+  }
+  TRef<TAudioSample> load_file(const std::string& path) { return load(read_file(path)); }
+
+  std::string folder;
+  TRef<TAudioSampleLoaderOGG> loader = MakeRef<TAudioSampleLoaderOGG>();
+};
+
+std::vector<uint8_t> pcm_of(const TRef<TAudioSample>& sample) {
+  const size_t bytes =
+      static_cast<size_t>(sample->frameCount) * AUDIOFMT_BYTES[sample->sampleFormat];
+  return std::vector<uint8_t>(sample->pcm, sample->pcm + bytes);
+}
+
+TEST_F(OggLoader, MonoLoadsItsExactLengthAndThePcmOfAPlainDecode) {
+  const std::string path = folder + "mono.ogg";
+  ASSERT_TRUE(encode(path, 30001, 1, 22050));
+  const decoded plain = plain_decode(path);
+  ASSERT_TRUE(plain.opened);
+  const auto sample = load_file(path);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->sampleFormat, AUDIOFMT_MONO_S16_LE);
+  EXPECT_EQ(sample->sampleRate, 22050);
+  EXPECT_EQ(sample->frameCount, 30001);
+  EXPECT_EQ(plain.first_length, 30001);
+  EXPECT_EQ(sample->ownedBytes, 2 * 30001);
+  EXPECT_EQ(pcm_of(sample), plain.pcm);
+}
+
+TEST_F(OggLoader, StereoLoadsAsStereoLittleEndian) {
+  const std::string path = folder + "stereo.ogg";
+  ASSERT_TRUE(encode(path, 44100, 2, 44100));
+  const auto sample = load_file(path);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->sampleFormat, AUDIOFMT_STEREO_S16_LE);
+  EXPECT_EQ(sample->sampleRate, 44100);
+  EXPECT_EQ(sample->frameCount, 44100);
+  EXPECT_EQ(pcm_of(sample), plain_decode(path).pcm);
+}
+
+TEST_F(OggLoader, ChainedFileGivesTheFirstStreamOnly) {
+  ASSERT_TRUE(encode(folder + "a.ogg", 12000, 1, 22050, 1));
+  ASSERT_TRUE(encode(folder + "b.ogg", 20000, 2, 44100, 2));
+  auto chained = read_file(folder + "a.ogg");
+  const auto second = read_file(folder + "b.ogg");
+  chained.insert(chained.end(), second.begin(), second.end());
+  write_file(folder + "chained.ogg", chained);
+  const auto sample = load(chained);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->frameCount, 12000);
+  EXPECT_EQ(sample->sampleFormat, AUDIOFMT_MONO_S16_LE);
+  EXPECT_EQ(pcm_of(sample), plain_decode(folder + "a.ogg").pcm);
+}
+
+TEST_F(OggLoader, WhatIsNotMonoOrStereoOggVorbisGivesNull) {
+  ASSERT_TRUE(encode(folder + "three.ogg", 5000, 3, 22050));
+  const std::string text = "This is not an Ogg Vorbis file.\nJust text.\n";
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"text", std::vector<uint8_t>(text.begin(), text.end())},
+      {"empty", {}},
+      {"three channels", read_file(folder + "three.ogg")},
+      {"Ogg header only", std::vector<uint8_t>{'O', 'g', 'g', 'S', 0, 2}},
+  };
+  for (const auto& c : cases) {
+    TRef<TAudioSample> sample;
+    EXPECT_NO_THROW(sample = load(c.bytes)) << c.name;
+    EXPECT_EQ(sample, nullptr) << c.name;
+  }
+}
+
+TEST_F(OggLoader, GapInThePageSequenceGivesNull) {
+  const std::string path = folder + "gap.ogg";
+  ASSERT_TRUE(encode(path, 200000, 1, 22050));
+  auto pages = split_pages(read_file(path));
+  ASSERT_GT(pages.size(), 6u);
+  pages.erase(pages.begin() + static_cast<long>(pages.size() / 2));
+  EXPECT_EQ(load(join_pages(pages)), nullptr);
+}
+
+TEST_F(OggLoader, DataEndingBeforeTheAnnouncedLengthGivesNull) {
+  const std::string path = folder + "short.ogg";
+  ASSERT_TRUE(encode(path, 200000, 1, 22050));
+  auto pages = split_pages(read_file(path));
+  // The last page claims more frames than the pages hold.
+  set_page_granule(pages.back(), page_granule(pages.back()) + 50000);
+  const auto file = join_pages(pages);
+  write_file(folder + "claims_more.ogg", file);
+  ASSERT_EQ(plain_decode(folder + "claims_more.ogg").first_length, 250000);
+  EXPECT_EQ(load(file), nullptr);
+}
+
+TEST_F(OggLoader, FileCutAfterACompletePageLoadsWhatItsPagesHold) {
+  const std::string path = folder + "whole.ogg";
+  ASSERT_TRUE(encode(path, 200000, 1, 22050));
+  auto pages = split_pages(read_file(path));
+  ASSERT_GT(pages.size(), 6u);
+  pages.resize(pages.size() / 2);
+  const int64_t announced = page_granule(pages.back());
+  write_file(folder + "cut.ogg", join_pages(pages));
+  const decoded plain = plain_decode(folder + "cut.ogg");
+  ASSERT_EQ(plain.first_length, announced);
+  const auto sample = load(join_pages(pages));
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->frameCount, announced);
+  EXPECT_EQ(pcm_of(sample),
+            std::vector<uint8_t>(plain.pcm.begin(), plain.pcm.begin() + announced * 2));
+}
+
+TEST_F(OggLoader, FileCutInsideAPageLoadsItsCompletePages) {
+  const std::string path = folder + "whole.ogg";
+  ASSERT_TRUE(encode(path, 200000, 1, 22050));
+  const auto file = read_file(path);
+  auto pages = split_pages(file);
+  pages.resize(pages.size() / 2);
+  const size_t complete = join_pages(pages).size();
+  const auto sample =
+      load(std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(complete) + 100));
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->frameCount, page_granule(pages.back()));
+}
+
+TEST_F(OggLoader, StreamIsLeftOpenAndStreamErrorsGiveNull) {
+  const std::string path = folder + "open.ogg";
+  ASSERT_TRUE(encode(path, 30000, 2, 44100));
+  auto stream = MakeRef<memory_stream>(read_file(path));
+  ASSERT_NE(loader->TryLoad(stream), nullptr);
+  EXPECT_EQ(stream->closes, 0);
+  EXPECT_GT(stream->Position(), 0);
+
+  // Failing once decoding has begun: the first read that the load above did not need to open.
+  auto late = MakeRef<memory_stream>(read_file(path));
+  late->fail_at_read = stream->reads - 1;
+  EXPECT_EQ(loader->TryLoad(late), nullptr);
+
+  // Failing from the first byte, from halfway and from near the end: opening reads near the end.
+  for (const int part : {1, 2, 8}) {
+    auto failing = MakeRef<memory_stream>(read_file(path));
+    failing->fail_from = failing->Length() - failing->Length() / part + 1;
+    TRef<TAudioSample> sample;
+    EXPECT_NO_THROW(sample = loader->TryLoad(failing)) << part;
+    EXPECT_EQ(sample, nullptr) << part;
+    EXPECT_EQ(failing->closes, 0);
+  }
+}
+
+TEST_F(OggLoader, LengthBeyondWhatTheStreamCanHoldGivesNull) {
+  const std::string path = folder + "huge.ogg";
+  ASSERT_TRUE(encode(path, 100000, 1, 22050));
+  auto pages = split_pages(read_file(path));
+  ASSERT_LT(join_pages(pages).size(), 65536u);
+  // More frames than 4096 per byte of stream; more than 1 GiB of PCM; more than 32 bits.
+  for (const int64_t claimed : {int64_t{1} << 28, int64_t{1} << 30, (int64_t{1} << 32) + 100}) {
+    set_page_granule(pages.back(), claimed);
+    write_file(folder + "claimed.ogg", join_pages(pages));
+    ASSERT_EQ(plain_decode(folder + "claimed.ogg").first_length, claimed);
+    EXPECT_EQ(load(join_pages(pages)), nullptr) << claimed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace oggtest {
+
+// A folder of its own for one test's files.
+inline std::string temp_folder() {
+  std::string pattern = ::testing::TempDir() + "ogg_XXXXXX";
+  const char* made = mkdtemp(pattern.data());
+  return made ? std::string(made) + "/" : std::string();
+}
+
+inline std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// frames frames of a chord with some noise, 16-bit little-endian, interleaved.
+inline std::vector<uint8_t> test_pcm(int frames, int channels, int rate) {
+  std::vector<uint8_t> pcm;
+  uint32_t noise = 12345;
+  for (int k = 0; k < frames; ++k) {
+    for (int c = 0; c < channels; ++c) {
+      noise = noise * 1664525u + 1013904223u;
+      const double t = static_cast<double>(k) / rate;
+      const double v = 9000 * std::sin(2 * M_PI * (330 + 110 * c) * t) +
+                       5000 * std::sin(2 * M_PI * 1234 * t) + static_cast<int>(noise >> 22) - 512;
+      const auto s = static_cast<int16_t>(v);
+      pcm.push_back(static_cast<uint8_t>(s & 0xFF));
+      pcm.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+  }
+  return pcm;
+}
+
+// Encodes frames of test PCM with oggenc into path; false when the encoder failed.
+inline bool encode(const std::string& path, int frames, int channels, int rate, int serial = 1) {
+  const std::string raw = path + ".raw";
+  write_file(raw, test_pcm(frames, channels, rate));
+  const ChildResult r =
+      RunChild("/usr/bin/oggenc",
+               {"-Q", "-r", "-B", "16", "-C", std::to_string(channels), "-R", std::to_string(rate),
+                "--raw-endianness", "0", "-q", "3", "-s", std::to_string(serial), "-o", path, raw});
+  return r.exitCode == 0;
+}
+
+// What a plain libvorbisfile decode of the whole file gives.
+struct decoded {
+  bool opened = false;
+  int64_t first_length = -1;  // ov_pcm_total of the first bitstream
+  int channels = 0;
+  long rate = 0;
+  std::vector<uint8_t> pcm;  // the first bitstream's PCM, 16-bit little-endian
+};
+
+inline decoded plain_decode(const std::string& path) {
+  decoded d;
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return d;
+  d.opened = true;
+  d.first_length = ov_pcm_total(&vf, 0);
+  const vorbis_info* info = ov_info(&vf, 0);
+  d.channels = info->channels;
+  d.rate = info->rate;
+  std::vector<char> buffer(4096);
+  int bitstream = 0;
+  for (;;) {
+    const long n =
+        ov_read(&vf, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &bitstream);
+    if (n <= 0 || bitstream != 0) break;
+    d.pcm.insert(d.pcm.end(), buffer.begin(), buffer.begin() + n);
+  }
+  ov_clear(&vf);
+  return d;
+}
+
+// The pages of an Ogg file, each as its bytes.
+inline std::vector<std::vector<uint8_t>> split_pages(const std::vector<uint8_t>& file) {
+  std::vector<std::vector<uint8_t>> pages;
+  size_t at = 0;
+  while (at + 27 <= file.size()) {
+    const size_t segments = file[at + 26];
+    size_t size = 27 + segments;
+    if (at + size > file.size()) break;
+    for (size_t i = 0; i < segments; ++i) size += file[at + 27 + i];
+    if (at + size > file.size()) break;
+    pages.emplace_back(file.begin() + static_cast<long>(at),
+                       file.begin() + static_cast<long>(at + size));
+    at += size;
+  }
+  return pages;
+}
+
+inline std::vector<uint8_t> join_pages(const std::vector<std::vector<uint8_t>>& pages) {
+  std::vector<uint8_t> out;
+  for (const auto& p : pages) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+inline int64_t page_granule(const std::vector<uint8_t>& page) {
+  int64_t g = 0;
+  for (int i = 7; i >= 0; --i) g = (g << 8) | page[6 + i];
+  return g;
+}
+
+// Rewrites a page's granule position and mends its checksum.
+inline void set_page_granule(std::vector<uint8_t>& page, int64_t granule) {
+  for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+  for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+  uint32_t crc = 0;
+  for (uint8_t byte : page) {
+    crc ^= static_cast<uint32_t>(byte) << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+}  // namespace oggtest

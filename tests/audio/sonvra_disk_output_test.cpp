@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio/audio_driver.h"
+#include "audio/modules.h"
+#include "audio/sound.h"
+#include "ogg_test_support.h"
+#include "output_test_support.h"
+
+namespace {
+
+std::vector<int16_t> as_samples(const std::vector<uint8_t>& bytes) {
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return out;
+}
+
+// SDL's disk audio driver plays in real time into a file, which the test then reads.
+class DiskOutput : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    folder = oggtest::temp_folder();
+    ASSERT_FALSE(folder.empty());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder + "output.raw").c_str(), 1);
+    InitSonvraDriverModule();
+    InitOggLoaderModule();
+  }
+
+  std::string folder;
+};
+
+TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
+  std::vector<TString> expected;
+  for (const char* n : {"Sonvra", "Sonvra Multimedia", "Sonvra DirectSound", "Null"})
+    expected.push_back(Str(n));
+  EXPECT_EQ(ListAudioDrivers(), expected);
+  ASSERT_EQ(SelectAudioDriver(Str(GetParam())), 1);
+
+  const std::string path = folder + "sound.ogg";
+  ASSERT_TRUE(oggtest::encode(path, 15000, 2, 44100));
+  const auto decoded = as_samples(oggtest::plain_decode(path).pcm);
+  ASSERT_EQ(decoded.size(), 30000u);
+  const auto sound = LoadSoundFile(StringFromBytes(path), 0);
+  ASSERT_NE(sound, nullptr);
+  const auto channel = PlaySoundOn(sound, nullptr);
+  ASSERT_NE(channel, nullptr);
+  EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }));
+  // Past the sound's end plus the output's lead, then the device closes and the file is whole.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ShutdownAudioDriver();
+
+  const auto captured = as_samples(oggtest::read_file(folder + "output.raw"));
+  const long at = outtest::find_run(captured, decoded);
+  EXPECT_GE(at, 0);
+  // Nothing but silence comes before it: the start latency.
+  for (long i = 0; i < at; ++i) ASSERT_EQ(captured[static_cast<size_t>(i)], 0) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, DiskOutput,
+                         testing::Values("Sonvra Multimedia", "Sonvra DirectSound"),
+                         [](const auto& test) { return std::string(test.param).substr(7); });
+
+}  // namespace
