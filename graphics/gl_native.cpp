@@ -130,8 +130,18 @@ GLContextRecord* CreateNativeContext(int32_t width, int32_t height, int32_t dept
   record->gfxFlags = flags;
   GLContextRecord* linked = LinkRecord(std::move(record));
   ShowPlatformWindow(linked->windowHandle);
-  // Showing a window gives it the focus; a full-screen window changes the display mode then.
   SetFocusWindow(linked->windowHandle);
+  // Showing a new window gives it the focus at once, so a full-screen window has the display
+  // mode it asked for before anyone draws or measures the retrace. The window system's own
+  // report of the focus arrives later and finds the mode already set.
+  if (linked->kind == GLContextRecord::KIND_FULLSCREEN) {
+    try {
+      SendWindowMessage(linked->windowHandle, WMSG_SET_FOCUS, 0, 0);
+    } catch (...) {
+      CloseNativeContext(linked);
+      throw;
+    }
+  }
   return linked;
 }
 

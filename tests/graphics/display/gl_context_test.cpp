@@ -33,11 +33,11 @@ TWindowHandle WindowOf(const TRef<TGraphics>& g) {
   return RecordOf(g)->windowHandle;
 }
 
-// Pumps window messages until the condition holds or three seconds have passed.
+// Pumps window messages until the condition holds or the time is up.
 template <class Condition>
-bool PumpUntil(Condition condition) {
+bool PumpUntil(Condition condition, int32_t millis = 3000) {
   int32_t start = ElapsedMillis();
-  while (ElapsedMillis() - start < 3000) {
+  while (ElapsedMillis() - start < millis) {
     PollPlatform();
     if (condition()) return true;
     WaitWindowInput(20);
@@ -191,7 +191,9 @@ TEST_F(GLContexts, FullScreenChangesTheModeWithTheFocusAndRestoresItWithout) {
   TRef<TGraphics> g = OpenGLGraphics(m.Width, m.Height, 16, m.Hertz != 0 ? m.Hertz + 1 : 60, 0);
   ASSERT_FALSE(g == nullptr);
   TWindowHandle window = WindowOf(g);
-  ASSERT_TRUE(PumpUntil([&] { return FullScreenGLWindow() == window; }));
+  EXPECT_EQ(FullScreenGLWindow(), window) << "the mode changes as the window is shown";
+  PumpUntil([] { return false; }, 500);  // the window system's focus report changes nothing
+  EXPECT_EQ(FullScreenGLWindow(), window);
   int32_t x = -1, y = -1, w = 0, h = 0;
   PlatformWindowClientRect(window, x, y, w, h);
   EXPECT_EQ(x, 0);
@@ -207,21 +209,20 @@ TEST_F(GLContexts, FullScreenChangesTheModeWithTheFocusAndRestoresItWithout) {
   EXPECT_EQ(FullScreenGLWindow(), 0u) << "destroying the window gives the desktop back";
 }
 
-TEST_F(GLContexts, FullScreenSizeTheDisplayLacksFailsWithTheFocus) {
+TEST_F(GLContexts, FullScreenSizeTheDisplayLacksGivesNoContext) {
   SetGraphicsDriverDefault(GetGLGraphicsDriver(), GFX_BACKBUFFER);
   std::vector<TDisplayMode> display = ListDisplayModes();
   ASSERT_FALSE(display.empty());
-  GLContextRecord* record =
-      CreateNativeContext(display[0].Width - 1, display[0].Height - 1, 32, 0, GFX_BACKBUFFER);
-  ASSERT_NE(record, nullptr);
+  const int32_t width = display[0].Width - 1, height = display[0].Height - 1;
   try {
-    SendWindowMessage(record->windowHandle, WMSG_SET_FOCUS, 0, 0);
+    CreateNativeContext(width, height, 32, 0, GFX_BACKBUFFER);
     ADD_FAILURE() << "no error raised";
   } catch (const TRuntimeException& e) {
     EXPECT_EQ(StringToBytes(e.Message()), "GLGraphicsDriver failed to set display mode");
   }
   EXPECT_EQ(FullScreenGLWindow(), 0u);
-  CloseNativeContext(record);
+  EXPECT_TRUE(OpenGraphics(width, height, 32, 60, 0) == nullptr);
+  EXPECT_TRUE(CurrentGraphics() == nullptr);
 }
 
 TEST_F(GLContexts, ToggleSwitchesToTheSharedContextAndBack) {
