@@ -1,6 +1,9 @@
 #include "render2d/modules.h"
 
 #include "core/module_init.h"
+#include "graphics/current_graphics.h"
+#include "graphics/modules.h"
+#include "render2d/gl_vell2d_driver.h"
 
 void InitImageModule() {
   static bool done = false;
@@ -23,4 +26,6 @@ void InitGLVell2DModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "OpenGL 2D")) return;
   InitDraw2DModule();
+  InitGLGraphicsModule();
+  SetGraphicsDriverDefault(GLVell2DDriver(), GFX_BACKBUFFER);
 }

@@ -1,0 +1,260 @@
+#include "render2d/gl_vell2d_driver.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/current_graphics.h"
+#include "graphics/gl_graphics_driver.h"
+#include "pixmap/pixmap_mirror.h"
+#include "render2d/gl_image_frame.h"
+#include "render2d/gl_render_state.h"
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292519943295f;
+
+GLubyte ClampComponent(int32_t value) {
+  return static_cast<GLubyte>(std::clamp(value, 0, 255));
+}
+
+// Switches to the shared context for as long as it lives, also when texture work raises.
+class TSharedContextScope {
+ public:
+  TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
+  ~TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
+  TSharedContextScope(const TSharedContextScope&) = delete;
+  TSharedContextScope& operator=(const TSharedContextScope&) = delete;
+};
+
+}  // namespace
+
+TString TGLVell2DDriver::ToString() const {
+  return Str("OpenGL");
+}
+
+std::vector<TRef<TGraphicsMode>> TGLVell2DDriver::ListModes() {
+  return GetGLGraphicsDriver()->ListModes();
+}
+
+TRef<TGraphics> TGLVell2DDriver::AttachToWindow(TWindowHandle window, int32_t flags) {
+  TRef<TGraphics> backend = GetGLGraphicsDriver()->AttachToWindow(window, flags);
+  if (backend == nullptr) return nullptr;
+  return TVell2DGraphics::Wrap(backend, TRef<TVell2DDriver>(this));
+}
+
+TRef<TGraphics> TGLVell2DDriver::CreateContext(int32_t width, int32_t height, int32_t depth,
+                                               int32_t hertz, int32_t flags) {
+  TRef<TGraphics> backend =
+      GetGLGraphicsDriver()->CreateContext(width, height, depth, hertz, flags);
+  if (backend == nullptr) return nullptr;
+  return TVell2DGraphics::Wrap(backend, TRef<TVell2DDriver>(this));
+}
+
+void TGLVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
+  if (graphics == nullptr) {
+    TVell2DGraphics::ForgetCurrent();
+    GetGLGraphicsDriver()->MakeCurrent(nullptr);
+    return;
+  }
+  // Anything but a wrapper made by a 2D driver is a caller error, raised by the null reference.
+  TRef<TVell2DGraphics> wrapper = graphics.As<TVell2DGraphics>();
+  GetGLGraphicsDriver()->MakeCurrent(wrapper->Backend);
+  ResetContextState(wrapper);
+  wrapper->BecomeCurrent();
+}
+
+void TGLVell2DDriver::PresentFrame(int32_t sync) {
+  GetGLGraphicsDriver()->PresentFrame(sync);
+}
+
+void TGLVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphics) {
+  int32_t width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
+  graphics->QuerySettings(width, height, depth, hertz, flags);
+  TGLRenderState& s = GLRenderState();
+  s.blendMode = 0;
+  s.boundTexture = 0;
+  s.texturing = 0;
+  glDisable(GL_TEXTURE_2D);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glViewport(0, 0, width, height);
+}
+
+TRef<TImageFrame> TGLVell2DDriver::MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
+  // Textures made in the shared context are visible to every context of the process.
+  TSharedContextScope shared;
+  return TGLImageFrame::BuildFromPixmap(pixmap, flags);
+}
+
+void TGLVell2DDriver::ApplyBlend(int32_t mode) {
+  TGLRenderState& s = GLRenderState();
+  if (mode == s.blendMode) return;
+  s.blendMode = mode;
+  switch (mode) {
+    case BLEND_CUTOUT:
+      glDisable(GL_BLEND);
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(GL_GEQUAL, 0.5f);
+      break;
+    case BLEND_TRANSLUCENT:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    case BLEND_ADDITIVE:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    case BLEND_MULTIPLY:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_ZERO);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    default:
+      glDisable(GL_BLEND);
+      glDisable(GL_ALPHA_TEST);
+      break;
+  }
+}
+
+void TGLVell2DDriver::ApplyAlpha(float alpha) {
+  if (alpha > 1.0f) alpha = 1.0f;
+  if (!(alpha >= 0.0f)) alpha = 0.0f;  // below 0, or not a number
+  TGLRenderState& s = GLRenderState();
+  s.colour[3] = static_cast<GLubyte>(alpha * 255.0f);
+  glColor4ubv(s.colour);
+}
+
+void TGLVell2DDriver::ApplyColor(int32_t red, int32_t green, int32_t blue) {
+  TGLRenderState& s = GLRenderState();
+  s.colour[0] = ClampComponent(red);
+  s.colour[1] = ClampComponent(green);
+  s.colour[2] = ClampComponent(blue);
+  glColor4ubv(s.colour);
+}
+
+void TGLVell2DDriver::ApplyClearColor(int32_t red, int32_t green, int32_t blue) {
+  glClearColor(ClampComponent(red) / 255.0f, ClampComponent(green) / 255.0f,
+               ClampComponent(blue) / 255.0f, 1.0f);
+}
+
+void TGLVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const int32_t contextHeight = CurrentGraphicsHeight();
+  if (x == 0 && y == 0 && width == CurrentGraphicsWidth() && height == contextHeight) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  // OpenGL measures y from the bottom.
+  glScissor(x, contextHeight - y - height, width, height);
+}
+
+void TGLVell2DDriver::ApplyTransform(float xx, float xy, float yx, float yy) {
+  TGLRenderState& s = GLRenderState();
+  s.xx = xx;
+  s.xy = xy;
+  s.yx = yx;
+  s.yy = yy;
+}
+
+void TGLVell2DDriver::ApplyLineWidth(float width) {
+  glLineWidth(width);
+}
+
+void TGLVell2DDriver::ClearViewport() {
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Points and lines sit on pixel centres, so that they cover the pixel they name.
+void TGLVell2DDriver::RenderPoint(float x, float y) {
+  DisableTexturing();
+  glBegin(GL_POINTS);
+  glVertex2f(x + 0.5f, y + 0.5f);
+  glEnd();
+}
+
+void TGLVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) {
+  const TGLRenderState& s = GLRenderState();
+  DisableTexturing();
+  glBegin(GL_LINES);
+  EmitVertex(s, x0, y0, tx + 0.5f, ty + 0.5f);
+  EmitVertex(s, x1, y1, tx + 0.5f, ty + 0.5f);
+  glEnd();
+}
+
+void TGLVell2DDriver::RenderRect(float x0, float y0, float x1, float y1, float tx, float ty) {
+  const TGLRenderState& s = GLRenderState();
+  DisableTexturing();
+  glBegin(GL_QUADS);
+  EmitVertex(s, x0, y0, tx, ty);
+  EmitVertex(s, x1, y0, tx, ty);
+  EmitVertex(s, x1, y1, tx, ty);
+  EmitVertex(s, x0, y1, tx, ty);
+  glEnd();
+}
+
+void TGLVell2DDriver::RenderOval(float x0, float y0, float x1, float y1, float tx, float ty) {
+  const float rx = (x1 - x0) * 0.5f;
+  const float ry = (y1 - y0) * 0.5f;
+  // About one segment per pixel of the two radii, at least 12, a multiple of 4 so that the
+  // extreme points are vertices.
+  int32_t n = static_cast<int32_t>(std::fabs(rx) + std::fabs(ry));
+  n = std::max(n, 12) & ~3;
+  const float cx = x0 + rx;
+  const float cy = y0 + ry;
+  const TGLRenderState& s = GLRenderState();
+  DisableTexturing();
+  glBegin(GL_POLYGON);
+  for (int32_t i = 0; i < n; ++i) {
+    const float a = static_cast<float>(i) * 360.0f / static_cast<float>(n) * kRadiansPerDegree;
+    EmitVertex(s, cx + rx * std::cos(a), cy - ry * std::sin(a), tx, ty);
+  }
+  glEnd();
+}
+
+void TGLVell2DDriver::RenderPolygon(std::span<const float> xy, float hx, float hy, float tx,
+                                    float ty) {
+  if (xy.size() < 6 || xy.size() % 2 != 0) return;
+  const TGLRenderState& s = GLRenderState();
+  DisableTexturing();
+  glBegin(GL_POLYGON);
+  for (size_t i = 0; i < xy.size(); i += 2) EmitVertex(s, xy[i] + hx, xy[i + 1] + hy, tx, ty);
+  glEnd();
+}
+
+void TGLVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
+  const int32_t remembered = GLRenderState().blendMode;
+  DisableTexturing();
+  ApplyBlend(BLEND_OPAQUE);
+  // OpenGL takes rows bottom first.
+  TRef<TPixmap> rows = MirrorPixmapY(pixmap);
+  if (rows->format != PIXFMT_RGBA8888) rows = ConvertPixmapFormat(rows, PIXFMT_RGBA8888);
+  // The raster position starts valid at the top-left corner; a bitmap of no pixels then moves
+  // it to the destination's bottom-left, even outside the context.
+  glRasterPos2i(0, 0);
+  glBitmap(0, 0, 0, 0, static_cast<float>(x), static_cast<float>(-y - rows->height), nullptr);
+  glDrawPixels(rows->width, rows->height, GL_RGBA, GL_UNSIGNED_BYTE, rows->pixels);
+  ApplyBlend(remembered);
+}
+
+TRef<TPixmap> TGLVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const int32_t remembered = GLRenderState().blendMode;
+  ApplyBlend(BLEND_OPAQUE);
+  TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
+  glReadPixels(x, CurrentGraphicsHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixmap->pixels);
+  pixmap = MirrorPixmapY(pixmap);
+  ApplyBlend(remembered);
+  return pixmap;
+}
+
+TRef<TGLVell2DDriver> GLVell2DDriver() {
+  // The data-type registry keeps the instance alive for the life of the process.
+  static TGLVell2DDriver* driver = new TGLVell2DDriver;
+  return TRef<TGLVell2DDriver>(driver);
+}
