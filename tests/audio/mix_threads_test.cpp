@@ -62,7 +62,7 @@ TEST(MixerThreads, GameThreadPlaysStopsAndPausesWhileTheDeviceRenders) {
   std::vector<int> channels;
   for (int i = 0; i < 20000; ++i) {
     pcm_sample* s = samples[random() % samples.size()];
-    switch (random() % 9) {
+    switch (random() % 10) {
       case 0:
         mx_play(s, 0, 0);
         break;
@@ -105,6 +105,13 @@ TEST(MixerThreads, GameThreadPlaysStopsAndPausesWhileTheDeviceRenders) {
           channels.erase(channels.begin() + k);
         }
         break;
+      case 8: {
+        // The mixer may drop this sample's last reference while it renders.
+        pcm_sample* once = mx_create_sample(100, 16, 1, 44100, pcm.data(), 0);
+        mx_free_channel(mx_play(once, 0, 0));
+        mx_release_sample(once);
+        break;
+      }
       default:
         if (i % 64 == 0) std::this_thread::yield();
         break;
