@@ -243,6 +243,9 @@ void TGLVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32
 }
 
 TRef<TPixmap> TGLVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) {
+  // A rectangle of negative size holds no pixels; it must not size the pixmap.
+  width = std::max(width, 0);
+  height = std::max(height, 0);
   const int32_t remembered = GLRenderState().blendMode;
   ApplyBlend(BLEND_OPAQUE);
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);

@@ -204,6 +204,12 @@ TEST_F(DrawPixels, RenderPixmapThenReadPixmapGivesTheSamePixelsTopRowFirst) {
   GLVell2DDriver()->RenderPixmap(rgb, -3, -2);
   EXPECT_TRUE(SamePicture("pixmap-clipped", Read(0, 0, 4, 3), picture->SubWindow(3, 2, 4, 3)));
 
+  // A rectangle of negative size reads as an empty pixmap.
+  TRef<TPixmap> none = Read(10, 10, -5, -3);
+  EXPECT_EQ(none->width, 0);
+  EXPECT_EQ(none->height, 0);
+  EXPECT_EQ(none->format, PIXFMT_RGBA8888);
+
   // What was read draws back to the same pixels elsewhere.
   TRef<TPixmap> read = Read(13, 17, 7, 5);
   GLVell2DDriver()->RenderPixmap(read, 100, 100);
