@@ -15,10 +15,6 @@ constexpr int RING_SIZE = 4096;
 template <class T>
 class sound_ring {
  public:
-  bool empty() const {
-    return read_.load(std::memory_order_acquire) == write_.load(std::memory_order_acquire);
-  }
-
   // Producer side.
   bool full() const {
     return next(write_.load(std::memory_order_relaxed)) == read_.load(std::memory_order_acquire);
