@@ -451,3 +451,25 @@ TEST(Mixer, SoundSettersWriteCurrentValuesOnlyWhilePaused) {
   EXPECT_EQ(v.spread(0), 0);
   EXPECT_EQ(v.spread(1), -1);
 }
+
+TEST(PcmSample, ShapesTheMixerCannotPlayAreRefused) {
+  const struct {
+    int frames, bits, channels;
+  } cases[] = {{-1, 16, 2}, {10, 12, 2},      {10, 16, 3},
+               {10, 8, -1}, {1 << 28, 16, 2}, {1 << 30, 8, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(make_pcm_sample(c.frames, c.bits, c.channels, 44100, nullptr, 0), nullptr)
+        << c.frames << " " << c.bits << " " << c.channels;
+}
+
+TEST(PcmSample, FramesNotCopiedAreSilence) {
+  sample_ptr s16(make_pcm_sample(3, 16, 2, 44100, nullptr, 0));
+  sample_ptr s8(make_pcm_sample(3, 8, 1, 44100, nullptr, 1));
+  EXPECT_EQ(s16->frame_bytes, 4);
+  EXPECT_EQ(s16->byte_count, 12);
+  EXPECT_EQ(s16->allocated_bytes, 16);
+  EXPECT_EQ(s16->frames_written, 0);
+  EXPECT_EQ(s16->references.load(), 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(s16->data[i], 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(s8->data[i], 128);
+}
