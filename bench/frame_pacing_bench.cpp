@@ -26,6 +26,7 @@ struct Figures {
   double mean = 0;
   double p99Deviation = 0;
   double maxDeviation = 0;
+  double within2 = 0;  // share of intervals within 2 ms of the frame time, in percent
 };
 
 template <class Present>
@@ -51,12 +52,16 @@ Figures Measure(Present present) {
   std::sort(deviations.begin(), deviations.end());
   f.p99Deviation = deviations[static_cast<size_t>(0.99 * static_cast<double>(deviations.size()))];
   f.maxDeviation = deviations.back();
+  f.within2 = 100.0 *
+              static_cast<double>(std::count_if(deviations.begin(), deviations.end(),
+                                                [](double d) { return d <= 2.0; })) /
+              static_cast<double>(deviations.size());
   return f;
 }
 
 void Print(const char* name, const Figures& f) {
-  std::printf("| %s | %.3f | %+.3f | %.3f | %.3f |\n", name, f.mean, f.mean - kFrameMillis,
-              f.p99Deviation, f.maxDeviation);
+  std::printf("| %s | %.3f | %+.3f | %.3f | %.3f | %.1f %% |\n", name, f.mean,
+              f.mean - kFrameMillis, f.p99Deviation, f.maxDeviation, f.within2);
 }
 
 }  // namespace
@@ -76,8 +81,9 @@ int main() {
   std::getline(std::ifstream("/proc/loadavg"), load);
   std::printf("%d frames at 50 Hz, intervals in ms; load average: %s\n\n", kFrames, load.c_str());
   std::printf(
-      "| pacing | mean interval | mean - 20 | 99th percentile deviation | largest deviation |\n");
-  std::printf("|---|---:|---:|---:|---:|\n");
+      "| pacing | mean interval | mean - 20 | 99th percentile deviation | largest deviation | "
+      "within 2 ms |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|\n");
   Print("FlipGraphics(-1)", paced);
   Print("SleepMillis(20) then FlipGraphics(0)", naive);
   CloseGraphics();
