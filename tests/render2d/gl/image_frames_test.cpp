@@ -193,3 +193,19 @@ TEST_F(ImageFrames, AnEmptyPictureMakesAOneTexelFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageFramesBeforeDisplay, AFrameMadeBeforeAnyContextDrawsInTheContextOpenedLater) {
+  InitGLVell2DModule();
+  TRef<TPixmap> picture = SolidPicture(16, 16, 0x123456);
+  TRef<TImageFrame> frame = GLVell2DDriver()->MakeImageFrame(picture, IMAGE_SMOOTH);
+  ASSERT_FALSE(OpenGraphics(64, 64, 0, 0, 0) == nullptr);
+  frame->RenderFrame(0, 0, 16, 16, 8, 8);
+  EXPECT_TRUE(
+      SamePicture("frame-before-display", GLVell2DDriver()->ReadPixmap(8, 8, 16, 16), picture));
+  frame = nullptr;
+  CloseGraphics();
+}
+
+}  // namespace
