@@ -156,6 +156,15 @@ TEST_F(ImageFrames, AFrameDrawsItsPictureTintedByTheColour) {
   EXPECT_EQ(PixelRgb(Read(0, 0, 100, 50), 10, 4), 0x140040u);
 }
 
+TEST_F(ImageFrames, SmoothScalingKeepsThePictureEdgesClean) {
+  // The repeated edges are what linear filtering meets past the last column and row.
+  TRef<TGLImageFrame> frame = MakeFrame(SolidPicture(100, 50, 0xFFFFFF), IMAGE_SMOOTH);
+  frame->RenderFrame(0, 0, 150, 75, 0, 0);
+  TRef<TPixmap> expected = SolidPicture(160, 80, 0);
+  PaintRect(expected, 0, 0, 150, 75, 0xFFFFFF);
+  EXPECT_TRUE(SamePicture("smooth-edges", Read(0, 0, 160, 80), expected));
+}
+
 TEST_F(ImageFrames, TexturesAreBoundAndEnabledOnlyWhenNeeded) {
   TRef<TGLImageFrame> a = MakeFrame(Gradient(4, 4));
   TRef<TGLImageFrame> b = MakeFrame(Gradient(4, 4));
