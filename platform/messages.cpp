@@ -56,18 +56,26 @@ bool WaitWindowInput(int32_t timeoutMillis) {
 void TranslateKeyMessage(const TWindowMessage& message) {
   bool sys = message.Message == WMSG_SYS_KEY_DOWN;
   if (message.Message != WMSG_KEY_DOWN && !sys) return;
+  uint32_t character = 0;
   switch (message.WParam) {
     case VKEY_BACK:
     case VKEY_TAB:
     case VKEY_RETURN:
     case VKEY_ESCAPE:
-      // The character comes next, ahead of whatever else is pending.
-      Queue().push_front(TWindowMessage{message.Window, sys ? WMSG_SYS_CHAR : WMSG_CHAR,
-                                        message.WParam, message.LParam});
+      character = message.WParam;
       break;
     default:
+      // Control with a letter types the control character of that letter (1 to 26).
+      if (message.WParam >= VKEY_A && message.WParam < VKEY_A + 26 && !sys &&
+          IsKeyHeld(VKEY_CONTROL) && !IsKeyHeld(VKEY_MENU)) {
+        character = message.WParam - VKEY_A + 1;
+      }
       break;
   }
+  if (character == 0) return;
+  // The character comes next, ahead of whatever else is pending.
+  Queue().push_front(
+      TWindowMessage{message.Window, sys ? WMSG_SYS_CHAR : WMSG_CHAR, character, message.LParam});
 }
 
 int32_t SendWindowMessage(TWindowHandle window, uint32_t message, uint32_t wParam, int32_t lParam) {

@@ -88,8 +88,9 @@ bool PeekWindowMessage(TWindowMessage& message);
 // Blocks until a message is pending or timeoutMillis have passed (negative: no limit). Leaves
 // the message in the queue. True when one is pending.
 bool WaitWindowInput(int32_t timeoutMillis = -1);
-// For key-down messages of keys that type a control character (Backspace, Tab, Enter, Escape)
-// queues the matching WMSG_CHAR (WMSG_SYS_CHAR while Alt is held) as the next message.
+// For key-down messages of keys that type a control character (Backspace, Tab, Enter, Escape,
+// and Control with a letter) queues the matching WMSG_CHAR (WMSG_SYS_CHAR while Alt is held) as
+// the next message. Printable characters come from the window system's text input instead.
 void TranslateKeyMessage(const TWindowMessage& message);
 // Hands the message to its window's procedure; 0 when the window is gone.
 int32_t DispatchWindowMessage(const TWindowMessage& message);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/latin1_text.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
@@ -11,21 +12,6 @@
 #include "platform/window_system.h"
 
 namespace {
-
-// Engine text is Latin-1 where it meets the window system; SDL wants UTF-8.
-std::string Latin1ToUtf8(const TString& text) {
-  std::string out;
-  for (char16_t c : text) {
-    unsigned byte = c & 0xFF;
-    if (byte < 0x80) {
-      out += static_cast<char>(byte);
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Code points of UTF-8 text as UTF-16 code units; malformed bytes are skipped.
 std::u16string Utf8ToUtf16(const char* text) {
@@ -395,7 +381,15 @@ bool StartSdlVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : 0;
+    // Only real displays: when none answers, SDL would otherwise fall back to an off-screen
+    // driver whose windows nobody sees. The environment may still name another driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // A busy X server now and then refuses a connection; a second attempt gets through.
+    started = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      if (attempt > 0) SDL_Delay(50);
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : 0;
+    }
     if (started) SDL_StartTextInput();
   }
   if (started && g_sdl) g_sdl->videoStarted_ = true;

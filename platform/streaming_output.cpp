@@ -41,6 +41,7 @@ bool TStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, ui
 bool TStreamingOutput::Unlock() {
   if (!locked_) return false;
   locked_ = false;
+  unlocks_.fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -75,6 +76,7 @@ void TStreamingOutput::FillAudio(uint8_t* dst, int bytes) {
     std::memset(dst, 0, static_cast<size_t>(bytes));
     return;
   }
+  unlocks_.load(std::memory_order_acquire);
   const uint32_t start = cursor_.load();
   uint32_t at = start;
   for (int done = 0; done < bytes;) {

@@ -28,7 +28,8 @@ class TStreamingOutput final : private TAudioSource {
   // range or a region is still locked.
   bool Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, uint32_t& firstBytes,
             uint8_t*& second, uint32_t& secondBytes);
-  // Ends the lock; false when nothing was locked.
+  // Ends the lock; what was written into the regions is what the output's thread reads. False
+  // when nothing was locked.
   bool Unlock();
   // The event is set whenever the play cursor reaches one of the offsets. Only while stopped;
   // false for more than MAX_NOTIFICATIONS offsets or an offset outside the buffer.
@@ -48,6 +49,8 @@ class TStreamingOutput final : private TAudioSource {
   const uint32_t bufferBytes_;
   std::unique_ptr<uint8_t[]> buffer_;
   bool locked_ = false;
+  // Counts unlocks; the output's thread reads it before the buffer.
+  std::atomic<uint32_t> unlocks_{0};
   std::atomic<bool> playing_{false};
   std::atomic<uint32_t> cursor_{0};
   uint32_t notifications_[MAX_NOTIFICATIONS] = {};

@@ -43,8 +43,13 @@ void TWaveOutput::Reset() {
   while (filling_.load()) std::this_thread::yield();
 }
 
+void TWaveOutput::RingWritten() {
+  writes_.fetch_add(1, std::memory_order_release);
+}
+
 void TWaveOutput::FillAudio(uint8_t* dst, int bytes) {
   filling_.store(true);
+  writes_.load(std::memory_order_acquire);
   uint64_t seen = position_.load();
   if (!playing_.load()) {
     filling_.store(false);

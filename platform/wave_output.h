@@ -25,6 +25,9 @@ class TWaveOutput final : private TAudioSource {
   bool PlayPosition(uint64_t& bytes) const;
   // Stops playing and sets the position back to 0. Once it returns the ring is no longer read.
   void Reset();
+  // Tells the output that bytes of the playing ring were rewritten: what was written before the
+  // call is what its thread reads.
+  void RingWritten();
 
  private:
   TWaveOutput() = default;
@@ -41,5 +44,7 @@ class TWaveOutput final : private TAudioSource {
   std::atomic<uint64_t> position_{0};
   // Set while FillAudio reads the ring, so that Reset can wait for it.
   std::atomic<bool> filling_{false};
+  // Counts RingWritten calls; the output's thread reads it before the ring.
+  std::atomic<uint32_t> writes_{0};
   std::unique_ptr<TAudioPlayback> playback_;
 };

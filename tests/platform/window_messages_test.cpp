@@ -132,6 +132,17 @@ TEST_F(WindowMessages, KeyMessagesTypeControlCharacters) {
   EXPECT_EQ(received[4].WParam, 13u);
 }
 
+TEST_F(WindowMessages, ControlWithALetterTypesItsControlCharacter) {
+  TWindowHandle w = MakeWindow(0, 0, 10, 10);
+  PostWindowMessage(w, WMSG_KEY_DOWN, VKEY_A + 2, MakeKeyParam(0x2E, false, false, false));
+  PostWindowMessage(w, WMSG_KEY_DOWN, VKEY_CONTROL, MakeKeyParam(0x1D, false, false, false));
+  PostWindowMessage(w, WMSG_KEY_DOWN, VKEY_A + 2, MakeKeyParam(0x2E, false, false, false));
+  PostWindowMessage(w, WMSG_KEY_DOWN, VKEY_0 + 2, MakeKeyParam(0x03, false, false, false));
+  EXPECT_EQ(Pump(), (std::vector<uint32_t>{WMSG_KEY_DOWN, WMSG_KEY_DOWN, WMSG_KEY_DOWN, WMSG_CHAR,
+                                           WMSG_KEY_DOWN}));
+  EXPECT_EQ(received[3].WParam, 3u) << "Control+C";
+}
+
 TEST_F(WindowMessages, KeyStateFollowsTakenMessagesAndTellsSidesApart) {
   TWindowHandle w = MakeWindow(0, 0, 10, 10);
   PostWindowMessage(w, WMSG_KEY_DOWN, VKEY_SHIFT, MakeKeyParam(0x2A, false, false, false));

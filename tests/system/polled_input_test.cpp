@@ -139,10 +139,12 @@ TEST_F(PolledInput, ModifiersAreRefreshedByTheirOwnKeyMessages) {
   Key(WMSG_KEY_UP, VKEY_SHIFT, 0x2A);
   Press(VKEY_A, 0x1E);
   PollPlatform();
-  ASSERT_EQ(seen.size(), 7u);
+  ASSERT_EQ(seen.size(), 9u);
   EXPECT_EQ(seen[0].mods, MODIFIER_SHIFT);
   EXPECT_EQ(seen[2].mods, MODIFIER_SHIFT | MODIFIER_CONTROL);
-  EXPECT_EQ(seen[5].mods, MODIFIER_CONTROL);
+  EXPECT_EQ(seen[3].id, EVT_KEY_CHAR) << "Control+A types character 1";
+  EXPECT_EQ(seen[3].data, 1);
+  EXPECT_EQ(seen[6].mods, MODIFIER_CONTROL);
   EXPECT_EQ(ModifierBits(), MODIFIER_CONTROL);
 }
 

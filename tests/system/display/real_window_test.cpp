@@ -35,9 +35,15 @@ int32_t GraphicsWindowProc(TWindowHandle window, uint32_t message, uint32_t wPar
   return DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
+// The X server now and then refuses a new connection: xdotool gets a few tries.
 void Xdotool(const std::string& args) {
   std::string command = "xdotool " + args;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  int status = -1;
+  for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
+    if (attempt > 0) SleepMillis(50);
+    status = std::system(command.c_str());
+  }
+  ASSERT_EQ(status, 0) << command;
 }
 
 const Seen* FindEvent(int32_t id, int32_t data) {
@@ -75,32 +81,52 @@ class RealWindow : public testing::Test {
     window_.Reset(CreatePlatformWindow(desc));
     ASSERT_TRUE(window_);
     ShowPlatformWindow(window_.Handle());
-    SetFocusWindow(window_.Handle());
     InsertHook(EventHookId(), RecordEvent, nullptr, 10);
     StartInputPolling(nullptr);
-    ASSERT_NE(PumpUntilEvent(EVT_APP_RESUME), nullptr) << "the window never got the focus";
+    ASSERT_TRUE(TakeFocus()) << "the window never got the focus";
     seen.clear();
+  }
+
+  // Asks for the keyboard focus until the window has it; the display's first answer may come
+  // before the window is ready for it.
+  bool TakeFocus() {
+    int32_t start = ElapsedMillis();
+    while (FocusWindow() != window_.Handle() && ElapsedMillis() - start < 3000) {
+      SetFocusWindow(window_.Handle());
+      int32_t asked = ElapsedMillis();
+      while (FocusWindow() != window_.Handle() && ElapsedMillis() - asked < 200) {
+        WaitWindowInput(20);
+        PollPlatform();
+      }
+    }
+    return FocusWindow() == window_.Handle();
+  }
+
+  // Keys go to the focused window: other programs on the display may have taken the focus.
+  void Type(const std::string& args) {
+    ASSERT_TRUE(TakeFocus());
+    Xdotool(args);
   }
 
   TPlatformWindow window_;
 };
 
 TEST_F(RealWindow, KeysAndClicksReachThePolledState) {
-  Xdotool("key Escape");
+  Type("key Escape");
   ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 27), nullptr);
   EXPECT_EQ(KeyWasHit(27), 1);
   EXPECT_EQ(KeyWasHit(27), 0);
 
-  Xdotool("keydown Shift_L");
+  Type("keydown Shift_L");
   ASSERT_NE(PumpUntilEvent(EVT_KEY_DOWN, 160), nullptr);
   EXPECT_EQ(KeyIsDown(160), 1);
   EXPECT_EQ(KeyIsDown(161), 0);
-  Xdotool("keyup Shift_L");
+  Type("keyup Shift_L");
   ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 160), nullptr);
   EXPECT_EQ(KeyIsDown(160), 0);
   EXPECT_EQ(KeyWasHit(160), 1);
 
-  Xdotool("key q");
+  Type("key q");
   ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 'Q'), nullptr);
   EXPECT_EQ(KeyWasHit('Q'), 1);
   EXPECT_EQ(NextChar(), 27);
@@ -120,10 +146,10 @@ TEST_F(RealWindow, KeysAndClicksReachThePolledState) {
 }
 
 TEST_F(RealWindow, HeldKeyRepeatsWithoutNewHits) {
-  Xdotool("keydown a");
+  Type("keydown a");
   ASSERT_NE(PumpUntilEvent(EVT_KEY_DOWN, 'A'), nullptr);
   const Seen* repeat = PumpUntilEvent(EVT_KEY_REPEAT, 'A');
-  Xdotool("keyup a");
+  Type("keyup a");
   ASSERT_NE(repeat, nullptr) << "the X server repeats a held key";
   ASSERT_NE(PumpUntilEvent(EVT_KEY_UP, 'A'), nullptr);
   EXPECT_EQ(KeyWasHit('A'), 1);
@@ -207,13 +233,14 @@ TEST_F(RealWindow, MessageBoxAnswersThePressedButton) {
       {MSGBOX_OK, "Escape", MSGBOX_ANSWER_OK},
   };
   for (const BoxCase& c : cases) {
-    // The box is modal: another thread waits for it to appear, focuses it and presses the key.
+    // The box is modal: another thread waits for it to appear and sends it the key.
     std::thread presser([&c] {
       std::string command =
           std::string("for i in $(seq 200); do ") +
           "id=$(xwininfo -name 'Box caption' 2>/dev/null | awk '/Window id:/ {print $4}'); " +
           "[ -n \"$id\" ] && break; sleep 0.05; done; " +
-          "xdotool windowfocus --sync \"$id\" key " + c.keys;
+          "for j in 1 2 3 4 5; do xdotool key --window \"$id\" " + c.keys +
+          " && exit 0; sleep 0.05; done; exit 1";
       EXPECT_EQ(std::system(command.c_str()), 0) << command;
     });
     EXPECT_EQ(ShowMessageBox(window_.Handle(), Str("Box text"), Str("Box caption"), c.style),
