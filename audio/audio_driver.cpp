@@ -7,19 +7,21 @@ namespace {
 
 constexpr size_t MAX_LISTED_DRIVERS = 100;
 
+// Never destroyed: the audio shutdown runs as an exit handler, which may come after the
+// destructors of statics made later than its registration.
 TRef<TAudioDriver>& Head() {
-  static TRef<TAudioDriver> head;
-  return head;
+  static auto* head = new TRef<TAudioDriver>();
+  return *head;
 }
 
 TRef<TAudioDriver>& Silent() {
-  static TRef<TAudioDriver> silent;
-  return silent;
+  static auto* silent = new TRef<TAudioDriver>();
+  return *silent;
 }
 
 TRef<TAudioDriver>& Current() {
-  static TRef<TAudioDriver> current;
-  return current;
+  static auto* current = new TRef<TAudioDriver>();
+  return *current;
 }
 
 }  // namespace

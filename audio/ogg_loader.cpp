@@ -38,25 +38,26 @@ size_t ReadCallback(void* buffer, size_t size, size_t count, void* source) {
 
 int SeekCallback(void* source, ogg_int64_t offset, int origin) {
   auto* from = static_cast<TOggSource*>(source);
-  TStream* stream = &from->stream;
-  // Stream positions are 32-bit.
-  const auto low = static_cast<int32_t>(offset);
+  TStream& stream = from->stream;
+  // Stream positions are 32-bit: only the offset's low 32 bits count.
+  const int64_t low = static_cast<int32_t>(offset);
   try {
-    int32_t result = -1;
+    int64_t target = 0;
     switch (origin) {
       case SEEK_SET:
-        result = stream->SeekTo(low);
+        target = low;
         break;
       case SEEK_CUR:
-        result = stream->SeekTo(stream->Position() + low);
+        target = stream.Position() + low;
         break;
       case SEEK_END:
-        result = stream->SeekTo(stream->Length() + low);
+        target = stream.Length() + low;
         break;
       default:
         return -1;
     }
-    return result >= 0 ? 0 : -1;
+    if (target < 0 || target > std::numeric_limits<int32_t>::max()) return -1;
+    return stream.SeekTo(static_cast<int32_t>(target)) >= 0 ? 0 : -1;
   } catch (...) {
     from->failed = true;
     return -1;

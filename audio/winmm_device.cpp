@@ -79,6 +79,7 @@ void winmmdevice::refill() {
     const int fragment = (written / fragment_samples) % RING_FRAGMENTS;
     auto* dst = reinterpret_cast<int16_t*>(ring.get()) + fragment * fragment_samples;
     mixer->render_s16(dst, fragment_samples);
+    wave_out->RingWritten();
     written += fragment_samples;
   }
 }
