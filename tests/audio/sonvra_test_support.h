@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -36,7 +37,9 @@ class headless_player {
         std::lock_guard<std::mutex> hold(lock_);
         heard_.insert(heard_.end(), block.begin(), block.end());
       }
-      next += std::chrono::microseconds(frames * 1000000LL / 44100);
+      // A starved test process does not catch up in a burst, which real hardware never does.
+      next = std::max(next + std::chrono::microseconds(frames * 1000000LL / 44100),
+                      std::chrono::steady_clock::now());
       std::this_thread::sleep_until(next);
     }
   }
