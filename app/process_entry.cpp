@@ -59,5 +59,6 @@ int RunProcess(int argc, char** argv, void (*body)()) {
   } catch (...) {
     EndWithUncaughtError(Str("Unhandled exception"));
   }
+  RunExitHandlers();
   return 0;
 }

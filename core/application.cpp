@@ -46,8 +46,15 @@ std::vector<ExitHandler>& ExitHandlers() {
   return *handlers;
 }
 
-// Registered with the C runtime once; runs our handlers newest first. A handler that throws
-// must not stop the others from running.
+std::string Slashes(std::string s) {
+  for (auto& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+}  // namespace
+
+// Runs our handlers newest first. A handler that throws must not stop the others from running.
 void RunExitHandlers() {
   auto& handlers = ExitHandlers();
   while (!handlers.empty()) {
@@ -60,14 +67,6 @@ void RunExitHandlers() {
     }
   }
 }
-
-std::string Slashes(std::string s) {
-  for (auto& c : s)
-    if (c == '\\') c = '/';
-  return s;
-}
-
-}  // namespace
 
 void StartApplication(int argc, const char* const* argv, const std::string& programDirectory,
                       const std::string& programPath) {
@@ -143,5 +142,6 @@ void EndWithUncaughtError(const TString& text) {
   std::string bytes = StringToBytes(text);
   std::fprintf(stderr, "%s\n", bytes.c_str());
   std::fflush(stderr);
+  RunExitHandlers();
   std::exit(-1);
 }

@@ -37,6 +37,10 @@ int32_t EmbeddedFileLength(const TString& name);
 // EndProgram, or through an uncaught error.
 using ExitHandler = void (*)();
 void AddExitHandler(ExitHandler handler);
+// Runs the registered exit handlers now, newest first, each once. The ways out of the program
+// call it before the C runtime's own exit processing, so that the handlers still find the
+// modules' process-wide state alive; the C runtime runs whatever is left as a fallback.
+void RunExitHandlers();
 
 // Ends the process with exit code 0 after the exit handlers ran.
 [[noreturn]] void EndProgram();
