@@ -89,6 +89,34 @@ TEST_F(WindowMessages, WindowHasExactClientRectAndStaleHandlesAnswerFalse) {
   EXPECT_EQ(SendWindowMessage(w, WMSG_PAINT, 0, 0), 0);
 }
 
+TEST_F(WindowMessages, MovingAndResizingReportTheNewPlace) {
+  TWindowHandle w = MakeWindow(0, 0, 10, 10);
+  SetPlatformWindowTitle(w, Str("Title"));
+  EXPECT_EQ(PlatformWindowTitle(w), Str("Title"));
+  ASSERT_TRUE(MovePlatformWindow(w, 5, -7));
+  ASSERT_TRUE(ResizePlatformWindow(w, 640, 480));
+  EXPECT_FALSE(ResizePlatformWindow(w, 0, 480));
+  EXPECT_EQ(Pump(), (std::vector<uint32_t>{WMSG_MOVE, WMSG_SIZE}));
+  EXPECT_EQ(PointParamY(received[0].LParam), -7);
+  EXPECT_EQ(PointParamX(received[1].LParam), 640);
+  EXPECT_EQ(PointParamY(received[1].LParam), 480);
+  int32_t x, y, width, height;
+  ASSERT_TRUE(PlatformWindowClientRect(w, x, y, width, height));
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(width, 640);
+  HidePlatformWindow(w);
+  EXPECT_FALSE(IsPlatformWindowVisible(w));
+}
+
+TEST_F(WindowMessages, WindowsOfNoSizeAreRefused) {
+  TWindowDesc desc;
+  desc.Width = 0;
+  EXPECT_EQ(CreatePlatformWindow(desc), 0u);
+  desc.Width = 10;
+  desc.Height = -1;
+  EXPECT_EQ(CreatePlatformWindow(desc), 0u);
+}
+
 TEST_F(WindowMessages, DestroySendsDestroyAndDropsQueuedMessages) {
   TWindowHandle a = MakeWindow(0, 0, 10, 10);
   TWindowHandle b = MakeWindow(0, 0, 10, 10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -72,7 +73,7 @@ class RealWindow : public testing::Test {
     InitPolledInputModule();
     Xdotool("mousemove 700 600");
     TWindowDesc desc;
-    desc.Title = Str("Quorvex Application");
+    desc.Title = Str("Input test window");
     desc.X = 100;
     desc.Y = 100;
     desc.Width = 320;
@@ -110,6 +111,31 @@ class RealWindow : public testing::Test {
 
   TPlatformWindow window_;
 };
+
+// The window system's own account of the window, from xwininfo.
+std::string WindowGeometry(const std::string& name) {
+  std::string command = "xwininfo -name '" + name + "' | awk '/Absolute upper-left X|" +
+                        "Absolute upper-left Y|Width|Height/ {printf \"%s \", $NF}'";
+  std::string out;
+  for (int attempt = 0; attempt < 5 && out.empty(); ++attempt) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) continue;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(RealWindow, ClientAreaHasExactlyTheAskedPlaceAndSize) {
+  int32_t x, y, width, height;
+  ASSERT_TRUE(PlatformWindowClientRect(window_.Handle(), x, y, width, height));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 100);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  EXPECT_EQ(WindowGeometry("Input test window"), "100 100 320 240 ");
+}
 
 TEST_F(RealWindow, KeysAndClicksReachThePolledState) {
   Type("key Escape");
