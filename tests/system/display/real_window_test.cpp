@@ -171,6 +171,21 @@ TEST_F(RealWindow, KeysAndClicksReachThePolledState) {
   EXPECT_EQ(PointerCapture(), 0u);
 }
 
+TEST_F(RealWindow, KeysOfBothSidesAndTheExtendedKeysHaveTheirCodes) {
+  const struct {
+    const char* keysym;
+    int32_t code;
+  } keys[] = {{"Shift_R", 161}, {"Control_L", 162}, {"Control_R", 163}, {"Alt_L", 164},
+              {"Alt_R", 165},   {"Up", 38},         {"Delete", 46},     {"KP_Enter", 13},
+              {"F12", 123},     {"space", 32},      {"7", '7'},         {"Super_L", 91}};
+  for (const auto& k : keys) {
+    seen.clear();
+    Type(std::string("key ") + k.keysym);
+    EXPECT_NE(PumpUntilEvent(EVT_KEY_UP, k.code), nullptr) << k.keysym;
+    EXPECT_EQ(KeyWasHit(k.code), 1) << k.keysym;
+  }
+}
+
 TEST_F(RealWindow, HeldKeyRepeatsWithoutNewHits) {
   Type("keydown a");
   ASSERT_NE(PumpUntilEvent(EVT_KEY_DOWN, 'A'), nullptr);
