@@ -1,0 +1,34 @@
+// The Ogg Vorbis loader over untrusted bytes. It must answer null for anything it cannot
+// decode, without raising; a sample it does answer must be complete and consistent.
+#include <cstddef>
+#include <cstdint>
+
+#include "audio/audio_sample_format.h"
+#include "audio/ogg_loader.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+// Constructing a loader registers it for good, so there is one for the whole run.
+TRef<TAudioSampleLoaderOGG>& Loader() {
+  static TRef<TAudioSampleLoaderOGG> loader;
+  return loader;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Loader() = MakeRef<TAudioSampleLoaderOGG>();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TRef<TAudioSample> sample = Loader()->TryLoad(InputStream(data, size));
+  if (sample == nullptr) return 0;
+  int32_t channels = 0;
+  if (sample->sampleFormat == AUDIOFMT_MONO_S16_LE) channels = 1;
+  if (sample->sampleFormat == AUDIOFMT_STEREO_S16_LE) channels = 2;
+  if (channels == 0) FuzzFailure("sample format is not 16-bit mono or stereo");
+  if (sample->frameCount < 0 || sample->sampleRate <= 0) FuzzFailure("sample has no length");
+  if (int64_t{sample->frameCount} * 2 * channels != sample->ownedBytes)
+    FuzzFailure("sample memory does not match its frames");
+  return 0;
+}
