@@ -71,6 +71,8 @@ void TPixmapDataType::WriteBody(const TRef<TObject>& object, TStream& stream) {
   stream.WriteInt32(pixmap->height);
   stream.WriteInt32(pixmap->format);
   const int32_t rowBytes = pixmap->width * PIXFMT_BYTES[pixmap->format];
+  // Empty rows have nothing to write, however many there are (a record may claim billions).
+  if (rowBytes == 0) return;
   for (int y = 0; y < pixmap->height; ++y) stream.WriteBlock(pixmap->PixelAddress(0, y), rowBytes);
 }
 
