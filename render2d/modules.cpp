@@ -1,18 +1,27 @@
 #include "render2d/modules.h"
 
+#include "core/application.h"
+#include "core/builtin_font.h"
 #include "core/module_init.h"
 #include "graphics/current_graphics.h"
 #include "graphics/modules.h"
+#include "pixmap/modules.h"
+#include "render2d/collision.h"
 #include "render2d/gl_vell2d_driver.h"
+#include "render2d/image_data_type.h"
 
 void InitImageModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "images")) return;
+  InitPixmapModule();
+  InitGraphicsModule();
+  RegisterImageDataType();
 }
 
 void InitImageFontModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "image fonts")) return;
+  RegisterEmbeddedFile(Str("quorvfont.bin"), kBuiltinFontBytes, kBuiltinFontSize);
   InitImageModule();
 }
 
@@ -20,6 +29,7 @@ void InitDraw2DModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "2D drawing")) return;
   InitImageFontModule();
+  CreateCollisionLayers();
 }
 
 void InitGLVell2DModule() {

@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "graphics/open_graphics.h"
+#include "render2d/collision.h"
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
+#include "render2d/draw_text.h"
 
 namespace {
 
 struct TDrawCurrent {
   TRef<TVell2DGraphics> graphics;
   TRef<TVell2DDriver> driver;
-  float collision[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // Never destroyed: exit handlers may still close the current context.
@@ -55,6 +56,7 @@ void TVell2DGraphics::PushDrawState() {
   SetViewportRect(ViewportX, ViewportY, ViewportWidth, ViewportHeight);
   SetDrawOrigin(OriginX, OriginY);
   SetDrawHandle(-HandleOffsetX, -HandleOffsetY);
+  SetDrawFont(Font);
 }
 
 void TVell2DGraphics::BecomeCurrent() {
@@ -84,7 +86,9 @@ TRef<TVell2DGraphics> TVell2DGraphics::Wrap(const TRef<TGraphics>& backend,
                                             const TRef<TVell2DDriver>& driver) {
   int32_t width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   backend->QuerySettings(width, height, depth, hertz, flags);
+  TRef<TImageFont> font = DefaultImageFont();
   auto graphics = MakeRef<TVell2DGraphics>();
+  graphics->Font = font;
   graphics->ViewportWidth = width;
   graphics->ViewportHeight = height;
   graphics->Backend = backend;
@@ -106,17 +110,5 @@ void UpdateDrawMatrix() {
   g.MatrixYX = s * g.ScaleX;
   g.MatrixYY = c * g.ScaleY;
   Current().driver->ApplyTransform(g.MatrixXX, g.MatrixXY, g.MatrixYX, g.MatrixYY);
-  float* collision = Current().collision;
-  collision[0] = g.MatrixXX;
-  collision[1] = g.MatrixXY;
-  collision[2] = g.MatrixYX;
-  collision[3] = g.MatrixYY;
-}
-
-void GetCollisionMatrix(float& xx, float& xy, float& yx, float& yy) {
-  const float* collision = Current().collision;
-  xx = collision[0];
-  xy = collision[1];
-  yx = collision[2];
-  yy = collision[3];
+  SetCollisionMatrix(g.MatrixXX, g.MatrixXY, g.MatrixYX, g.MatrixYY);
 }

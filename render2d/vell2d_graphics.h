@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "graphics/graphics.h"
+#include "render2d/image_font.h"
 #include "render2d/vell2d_driver.h"
 
 // A graphics context of a 2D driver: it wraps the underlying driver's context and keeps its own
@@ -33,6 +34,7 @@ class TVell2DGraphics : public TGraphics {
   float OriginY = 0.0f;
   float HandleOffsetX = 0.0f;  // the drawing handle negated, added before scale and rotation
   float HandleOffsetY = 0.0f;
+  TRef<TImageFont> Font;  // used by DrawString, StringWidth and StringHeight
   int32_t BlendMode = BLEND_CUTOUT;
   TRef<TGraphics> Backend;     // the underlying driver's context
   TRef<TVell2DDriver> Driver;  // the driver that made this wrapper
@@ -45,7 +47,8 @@ class TVell2DGraphics : public TGraphics {
   // Closes the backend and lets go of it and of the driver; a second call does nothing.
   void CloseContext() override;
 
-  // Replays the whole drawing state through the state setters; only for the current context.
+  // Replays the whole drawing state, font last, through the state setters; only for the
+  // current context.
   virtual void PushDrawState();
   // Makes this the current 2D graphics and its driver the current 2D driver, and pushes the
   // state. The first time, clears and presents both buffers.
@@ -53,7 +56,8 @@ class TVell2DGraphics : public TGraphics {
 
   static void ForgetCurrent();
   static TRef<TVell2DGraphics> CurrentDrawGraphics();
-  // A new context with the default state, viewport over the whole backend; not made current.
+  // A new context with the default state, viewport over the whole backend and the default
+  // font; not made current.
   static TRef<TVell2DGraphics> Wrap(const TRef<TGraphics>& backend,
                                     const TRef<TVell2DDriver>& driver);
 };
@@ -64,6 +68,3 @@ TRef<TVell2DDriver> CurrentDrawDriver();
 // Recomputes the current context's matrix from its rotation and scale and hands it to the
 // driver and to image collision.
 void UpdateDrawMatrix();
-
-// The matrix last made by UpdateDrawMatrix, kept for image collision.
-void GetCollisionMatrix(float& xx, float& xy, float& yx, float& yy);

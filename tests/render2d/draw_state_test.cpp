@@ -10,7 +10,9 @@
 #include "graphics/modules.h"
 #include "platform/window_system.h"
 #include "recording_driver.h"
+#include "render2d/collision.h"
 #include "render2d/draw_primitives.h"
+#include "render2d/modules.h"
 #include "render2d/vell2d_graphics.h"
 
 namespace {
@@ -22,6 +24,7 @@ class DrawState : public ::testing::Test {
   void SetUp() override {
     UseHeadlessWindowSystem();
     InitGraphicsModule();
+    InitDraw2DModule();
     driver = MakeRef<RecordingDriver>();
     SetGraphicsDriverDefault(driver, GFX_BACKBUFFER);
   }

@@ -1,0 +1,47 @@
+#include "render2d/draw_text.h"
+
+#include "render2d/vell2d_graphics.h"
+
+namespace {
+
+TVell2DGraphics& G() {
+  return *TVell2DGraphics::CurrentDrawGraphics();
+}
+
+}  // namespace
+
+void SetDrawFont(const TRef<TImageFont>& font) {
+  G().Font = font == nullptr ? DefaultImageFont() : font;
+}
+
+TRef<TImageFont> GetDrawFont() {
+  return G().Font;
+}
+
+TRef<TImageFont> OpenFontFile(const TRef<TObject>& url, float size, int32_t style) {
+  return TImageFont::FromFontFile(url, size, style);
+}
+
+void DrawString(const TString& text, float x, float y) {
+  const TVell2DGraphics& g = G();
+  const float hx = g.HandleOffsetX;
+  const float hy = g.HandleOffsetY;
+  g.Font->RenderText(text, x + g.OriginX + hx * g.MatrixXX + hy * g.MatrixXY,
+                     y + g.OriginY + hx * g.MatrixYX + hy * g.MatrixYY, g.MatrixXX, g.MatrixXY,
+                     g.MatrixYX, g.MatrixYY);
+}
+
+int32_t StringWidth(const TString& text) {
+  TImageFont& font = *G().Font;
+  int32_t width = 0;
+  for (const char16_t code : text) {
+    const int32_t index = font.GlyphIndexOf(code);
+    if (index < 0) continue;
+    width = static_cast<int32_t>(static_cast<float>(width) + font.GetGlyph(index)->AdvanceWidth());
+  }
+  return width;
+}
+
+int32_t StringHeight(const TString& /*text*/) {
+  return G().Font->LineHeight();
+}
