@@ -14,6 +14,7 @@
 #include "graphics/open_graphics.h"
 #include "platform/display_modes.h"
 #include "platform/messages.h"
+#include "platform/pointer.h"
 #include "system/system_driver.h"
 #include "system/timer.h"
 
@@ -200,6 +201,10 @@ TEST_F(GLContexts, FullScreenChangesTheModeWithTheFocusAndRestoresItWithout) {
   EXPECT_EQ(y, 0);
   EXPECT_EQ(w, m.Width);
   EXPECT_EQ(h, m.Height);
+  int32_t px = -1, py = -1;
+  ASSERT_TRUE(GetPointerPosition(px, py));
+  EXPECT_EQ(px, m.Width / 2) << "the pointer starts in the middle of the screen";
+  EXPECT_EQ(py, m.Height / 2);
 
   SendWindowMessage(window, WMSG_KILL_FOCUS, 0, 0);
   EXPECT_EQ(FullScreenGLWindow(), 0u);
