@@ -306,9 +306,15 @@ TEST_F(ImageRecords, MalformedRecordsAreRejected) {
     std::string bytes;
     bool ok;
   } cases[] = {
-      {record(2, 2, 3, 3), true},         {record(2, 2, -1, 0), false},
-      {record(2, 2, 1000000, 10), false}, {record(-2, 2, 0, 0), false},
-      {record(2, -2, 0, 0), false},       {record(100000, 100000, 0, 0), false},
+      {record(2, 2, 3, 3), true},
+      {record(2, 2, -1, 0), false},
+      {record(2, 2, 1000000, 10), false},
+      {record(-2, 2, 0, 0), false},
+      {record(2, -2, 0, 0), false},
+      {record(100000, 100000, 0, 0), false},
+      {record(0x7FFFFFFF, 0x7FFFFFFF, 0, 0), false},
+      {record(0x20000000, 1, 0, 0), false},
+      {record(0x1FFFFFFF, 1, 3, 3), true},
   };
   for (const auto& c : cases) {
     {
