@@ -38,7 +38,11 @@ TRef<TPixmap> TImage::LockPixmap(int32_t index, int32_t /*read*/, int32_t write)
     FrameSeqs[i] = 0;
     Frames[i] = nullptr;
   }
-  if (Pixmaps[i] == nullptr) Pixmaps[i] = TPixmap::Allocate(Width, Height, PIXFMT_RGBA8888, 4);
+  if (Pixmaps[i] == nullptr) {
+    // Cleared, so that a frame nobody has written draws and collides as transparent.
+    Pixmaps[i] = TPixmap::Allocate(Width, Height, PIXFMT_RGBA8888, 4);
+    Pixmaps[i]->FillPixels(0);
+  }
   return Pixmaps[i];
 }
 

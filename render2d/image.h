@@ -19,7 +19,7 @@ class TImage : public TData {
   // The driver frame of a frame, built by the current 2D driver when there is none for the
   // current ContextGeneration. Null when the driver cannot make one; it is retried next time.
   virtual TRef<TImageFrame> ResolveFrame(int32_t index);
-  // The frame's pixmap, allocated (RGBA8888, contents undefined) when it has none. A non-zero
+  // The frame's pixmap, allocated (RGBA8888, transparent black) when it has none. A non-zero
   // write drops the driver frame so that the next draw shows the edited pixels; read has no
   // effect.
   virtual TRef<TPixmap> LockPixmap(int32_t index, int32_t read, int32_t write);

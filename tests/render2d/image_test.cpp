@@ -184,6 +184,9 @@ TEST_F(Images, LockingAFrameWithoutPixelsAllocatesThemAndBadIndicesRaise) {
   EXPECT_EQ(pixels->width, 5);
   EXPECT_EQ(pixels->height, 3);
   EXPECT_EQ(pixels->format, PIXFMT_RGBA8888);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(pixels->GetPixel(x, y), 0u);
+  }
   EXPECT_TRUE(image->Pixmaps[1] == pixels);
   EXPECT_TRUE(image->Pixmaps[0] == nullptr);
   EXPECT_THROW(image->LockPixmap(2, 1, 0), TRuntimeException);

@@ -127,6 +127,16 @@ TEST_F(ImageDisplay, CapturedScreenPixelsBecomeTheFrameWithTheMaskColourKeyedOut
   EXPECT_TRUE(SamePicture("captured", Read(100, 100, 8, 8), expected));
 }
 
+TEST_F(ImageDisplay, PixmapsGoToTheScreenAndComeBackUnchanged) {
+  TRef<TPixmap> picture = SolidPicture(6, 4, 0x123456);
+  PaintRect(picture, 1, 1, 2, 2, 0xABCDEF);
+  SetDrawBlend(BLEND_ADDITIVE);
+  SetDrawRotationScale(45, 2, 2);
+  PutPixmap(picture, 50, 60);
+  EXPECT_TRUE(SamePicture("put-pixmap", CapturePixmap(50, 60, 6, 4), picture));
+  EXPECT_EQ(PixelRgb(CapturePixmap(49, 59, 1, 1), 0, 0), 0u);
+}
+
 // Pictures written by ImageMagick at test time, loaded through the PNG loader.
 class ImageFiles : public ImageDisplay {
  protected:
