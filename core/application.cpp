@@ -135,6 +135,7 @@ void AddExitHandler(ExitHandler handler) {
 }
 
 void EndProgram() {
+  RunExitHandlers();
   std::exit(0);
 }
 

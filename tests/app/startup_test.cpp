@@ -66,8 +66,3 @@ TEST(Startup, EveryModuleInitialiserRunsOnceInOrder) {
     EXPECT_EQ(all.find(line), all.rfind(line)) << name << " ran twice";
   }
 }
-
-TEST(Startup, GameExecutableExitsCleanly) {
-  ChildResult r = RunChild(GAME_EXECUTABLE, {});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-}

@@ -1,0 +1,194 @@
+// The real game executable on a private 800 by 600 X server: what a player sees and hears.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "pixmap/modules.h"
+#include "pixmap/pixmap.h"
+#include "pixmap/pixmap_loader.h"
+#include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Pause(int millis) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+}
+
+fs::path TempPath(const std::string& name) {
+  return fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
+}
+
+bool WaitForGameWindow(const TXServer& x) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (x.Run("xdotool", {"search", "--name", "Quorvex Application"}) == 0) return true;
+    Pause(200);
+  }
+  return false;
+}
+
+TRef<TPixmap> Screenshot(const TXServer& x, const std::string& name) {
+  fs::path file = fs::current_path() / (name + ".png");
+  if (x.Run("import", {"-window", "root", file.string()}) != 0) return nullptr;
+  InitPixmapModule();
+  return LoadPixmapFrom(Str(file.string()));
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const TRef<TPixmap>& p, int x, int y) {
+  uint32_t argb = p->GetPixel(x, y);
+  return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
+}
+bool IsRed(Rgb c) {
+  return c.r > 150 && c.g < 60 && c.b < 60;
+}
+bool IsGreen(Rgb c) {
+  return c.g > 150 && c.r < 60 && c.b < 60;
+}
+
+// Items are solid squares: count the connected patches of item colour big enough to be one.
+int CountItems(const TRef<TPixmap>& p) {
+  const int w = p->width;
+  const int h = p->height;
+  std::vector<uint8_t> seen(static_cast<size_t>(w * h), 0);
+  int items = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (seen[y * w + x]) continue;
+      Rgb c = At(p, x, y);
+      if (!IsRed(c) && !IsGreen(c)) continue;
+      const bool red = IsRed(c);
+      int size = 0;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[y * w + x] = 1;
+      while (!todo.empty()) {
+        auto [px, py] = todo.back();
+        todo.pop_back();
+        ++size;
+        for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx]) continue;
+          Rgb n = At(p, nx, ny);
+          if (red ? !IsRed(n) : !IsGreen(n)) continue;
+          seen[ny * w + nx] = 1;
+          todo.push_back({nx, ny});
+        }
+      }
+      if (size >= 9) ++items;  // a square cut by the screen edge still counts
+    }
+  }
+  return items;
+}
+
+std::vector<int16_t> DecodeOgg(const std::string& path, int& channels) {
+  OggVorbis_File vf;
+  std::vector<int16_t> pcm;
+  if (ov_fopen(path.c_str(), &vf) != 0) return pcm;
+  channels = ov_info(&vf, -1)->channels;
+  char buffer[8192];
+  int section = 0;
+  long n;
+  while ((n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+    const auto* s = reinterpret_cast<const int16_t*>(buffer);
+    pcm.insert(pcm.end(), s, s + n / 2);
+  }
+  ov_clear(&vf);
+  return pcm;
+}
+
+std::vector<int16_t> ReadCapture(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+const fs::path kGame = fs::canonical(GAME_EXECUTABLE);
+
+}  // namespace
+
+TEST(GameProcess, TitleScreenARunTheMusicAndEscape) {
+  TXServer x("800x600x24");
+  ASSERT_TRUE(x.Started());
+  const fs::path capture = TempPath("game_audio.raw");
+  // Started from another directory, the game still finds its sounds next to it.
+  TChildProcess game(kGame.string(), {}, fs::temp_directory_path().string(),
+                     {{"DISPLAY", x.Display()},
+                      {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                      {"SDL_AUDIODRIVER", "disk"},
+                      {"SDL_DISKAUDIOFILE", capture.string()}});
+  ASSERT_TRUE(WaitForGameWindow(x));
+  Pause(2500);
+
+  TRef<TPixmap> title = Screenshot(x, "game_title");
+  ASSERT_TRUE(title != nullptr);
+  int red = 0, green = 0;
+  for (int y = 15; y < 200; ++y)
+    for (int px = 0; px < 800; ++px) {
+      red += IsRed(At(title, px, y));
+      green += IsGreen(At(title, px, y));
+    }
+  // "GET 100!" twice, in red and in green, scaled 12 by 15.
+  EXPECT_GT(red, 2000);
+  EXPECT_GT(green, 2000);
+
+  // A click far from the middle starts a run: 100 items spread over the screen (a few may
+  // overlap, or stand partly off the screen).
+  ASSERT_EQ(x.Run("xdotool", {"mousemove", "2", "598", "click", "1"}), 0);
+  Pause(1500);
+  TRef<TPixmap> run = Screenshot(x, "game_run");
+  ASSERT_TRUE(run != nullptr);
+  const int items = CountItems(run);
+  EXPECT_GE(items, 85);
+  EXPECT_LE(items, 100);
+
+  ASSERT_EQ(x.Run("xdotool", {"key", "Escape"}), 0);
+  ChildResult result = game.Wait(20000);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.find("signal!"), std::string::npos) << result.out;
+
+  // The device played the music: after the start, the capture is the decoded file, sample for
+  // sample, for the second of the title screen the test looks at.
+  int channels = 0;
+  std::vector<int16_t> music = DecodeOgg((kGame.parent_path() / "m.ogg").string(), channels);
+  ASSERT_EQ(channels, 2);
+  std::vector<int16_t> captured = ReadCapture(capture);
+  fs::remove(capture);
+  size_t start = 0;
+  while (start < captured.size() && captured[start] == 0) ++start;
+  start &= ~size_t{1};
+  const size_t skip = 2 * 8192;  // past the start, where the first block ramps in
+  const size_t length = 2 * 44100;
+  ASSERT_GT(captured.size(), start + skip + length);
+  size_t same = 0;
+  for (size_t i = skip; i < skip + length; ++i) same += captured[start + i] == music[i];
+  EXPECT_EQ(same, length);
+}
+
+TEST(GameProcess, AMissingMusicFileEndsTheProgramWithAnError) {
+  TXServer x("800x600x24");
+  ASSERT_TRUE(x.Started());
+  const fs::path folder = TempPath("game_without_music");
+  fs::create_directories(folder);
+  for (const char* file : {"1.ogg", "2.ogg"})
+    fs::copy_file(kGame.parent_path() / file, folder / file);
+  fs::copy_file(kGame, folder / "get100");
+  TChildProcess game((folder / "get100").string(), {}, "",
+                     {{"DISPLAY", x.Display()}, {"SDL_AUDIODRIVER", "dummy"}});
+  ChildResult result = game.Wait(20000);
+  fs::remove_all(folder);
+  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_NE(result.err.find("Null object"), std::string::npos) << result.err;
+}
