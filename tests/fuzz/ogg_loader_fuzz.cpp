@@ -15,6 +15,13 @@ TRef<TAudioSampleLoaderOGG>& Loader() {
 }
 }  // namespace
 
+// libvorbisfile 1.3.7 itself loses 8 bytes when ov_open_callbacks gives up on a damaged header;
+// nothing outside the library can free them. Leak checks skip memory the library allocated
+// (its frames have no frame pointers, so the stack cannot name the call).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libvorbisfile.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Loader() = MakeRef<TAudioSampleLoaderOGG>();
   return 0;
