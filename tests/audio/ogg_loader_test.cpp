@@ -27,7 +27,7 @@ class memory_stream : public TStream {
     if (fail_from >= 0 && pos_ + count > fail_from) throw TStreamReadException();
     if (fail_at_read >= 0 && reads >= fail_at_read) throw TStreamReadException();
     const int32_t n = std::min(count, Length() - pos_);
-    std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
     pos_ += n;
     return n;
   }

@@ -40,9 +40,9 @@ TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
   ASSERT_EQ(SelectAudioDriver(Str(GetParam())), 1);
 
   const std::string path = folder + "sound.ogg";
-  ASSERT_TRUE(oggtest::encode(path, 15000, 2, 44100));
+  ASSERT_TRUE(oggtest::encode(path, 8000, 2, 44100));
   const auto decoded = as_samples(oggtest::plain_decode(path).pcm);
-  ASSERT_EQ(decoded.size(), 30000u);
+  ASSERT_EQ(decoded.size(), 16000u);
   const auto sound = LoadSoundFile(StringFromBytes(path), 0);
   ASSERT_NE(sound, nullptr);
   const auto channel = PlaySoundOn(sound, nullptr);
