@@ -35,7 +35,8 @@ class winmmdevice final : public audiodevice {
 
   // Timer thread (and once at open, before the chain starts): mixes the fragments that keep
   // lead_fragments written ahead of the play position, or restarts after an underrun. Never
-  // allocates or locks.
+  // allocates or locks; its only I/O is the "waveOutWrite error" line when the output refuses
+  // the ring.
   void refill();
 
   std::unique_ptr<TWaveOutput> wave_out;

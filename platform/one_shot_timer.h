@@ -19,7 +19,7 @@ class TOneShotTimer {
   TOneShotTimer& operator=(const TOneShotTimer&) = delete;
 
   // Arms the timer to fire once, millis from now, replacing a firing still pending. Answers the
-  // firing's id, never 0.
+  // firing's id, never 0. Takes the timer's own lock for a moment, also from the callback.
   uint32_t Schedule(int millis);
   // Drops the pending firing if it has that id.
   void Kill(uint32_t id);
