@@ -16,6 +16,7 @@
 #include "system/native_system.h"
 #include "system/system_driver.h"
 #include "system/timer.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -65,11 +66,20 @@ const Seen* PumpUntilEvent(int32_t id, int32_t data = 0) {
   return nullptr;
 }
 
+// Keyboard focus and the pointer belong to a whole display: this test has an X server of its
+// own, so that the windows of tests running alongside cannot take them away. It lives until the
+// process ends, after the windows made on it.
+const TXServer& PrivateDisplay() {
+  static TXServer server("1024x768x24");
+  return server;
+}
+
 // The window's client area is at 100,100 on the screen, 320 by 240 pixels.
 class RealWindow : public testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+    if (!PrivateDisplay().Started()) GTEST_SKIP() << "needs Xvfb";
+    setenv("DISPLAY", PrivateDisplay().Display().c_str(), 1);
     InitPolledInputModule();
     Xdotool("mousemove 700 600");
     TWindowDesc desc;
