@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/latin1_text.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
@@ -11,21 +12,6 @@
 #include "platform/window_system.h"
 
 namespace {
-
-// Engine text is Latin-1 where it meets the window system; SDL wants UTF-8.
-std::string Latin1ToUtf8(const TString& text) {
-  std::string out;
-  for (char16_t c : text) {
-    unsigned byte = c & 0xFF;
-    if (byte < 0x80) {
-      out += static_cast<char>(byte);
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Code points of UTF-8 text as UTF-16 code units; malformed bytes are skipped.
 std::u16string Utf8ToUtf16(const char* text) {

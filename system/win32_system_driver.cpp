@@ -31,23 +31,3 @@ void TWin32SystemDriver::MovePointer(int32_t x, int32_t y) {
 void TWin32SystemDriver::SetPointerVisible(int32_t visible) {
   SetPointerVisibleWish(visible != 0);
 }
-
-void TWin32SystemDriver::ShowNotice(const TString&, int32_t) {}
-
-int32_t TWin32SystemDriver::AskConfirm(const TString&, int32_t) {
-  return 0;
-}
-
-int32_t TWin32SystemDriver::AskProceed(const TString&, int32_t) {
-  return -1;
-}
-
-TString TWin32SystemDriver::AskFileName(const TString&, const TString&, int32_t, const TString&) {
-  return TString();
-}
-
-TString TWin32SystemDriver::AskFolderName(const TString&, const TString&) {
-  return TString();
-}
-
-void TWin32SystemDriver::OpenUrlExternally(const TString&) {}

@@ -12,7 +12,8 @@ class TWin32SystemDriver : public TSystemDriver {
   void WaitMessages() override;
   void MovePointer(int32_t x, int32_t y) override;
   void SetPointerVisible(int32_t visible) override;
-  // The requesters answer as a dialog the user cancelled.
+  // The requesters: message boxes of the window system, file and folder dialogs and the URL
+  // opener of the desktop (driver_requesters.cpp).
   void ShowNotice(const TString& text, int32_t serious) override;
   int32_t AskConfirm(const TString& text, int32_t serious) override;
   int32_t AskProceed(const TString& text, int32_t serious) override;
