@@ -45,24 +45,28 @@ bool PressOnMessageBox(const std::string& key) {
   return false;
 }
 
-struct KeyCase {
-  const char* key;
-  int32_t answer;
-};
+// Shows the box in this thread while another one finds it and presses the key.
+int32_t AnswerWithKey(const std::string& key, int32_t (*ask)(const TString&, int32_t)) {
+  bool pressed = false;
+  std::thread presser([&] { pressed = PressOnMessageBox(key); });
+  int32_t answer = ask(Str("Carry on with the test?"), 1);
+  presser.join();
+  EXPECT_TRUE(pressed) << key;
+  return answer;
+}
 
 TEST(AskConfirmOnDisplay, ReturnConfirmsAndEscapeDoesNot) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   InitSystemModule();
-  const KeyCase cases[] = {{"Return", 1}, {"Escape", 0}};
-  for (const KeyCase& c : cases) {
-    // The box is modal: another thread finds it and presses the key.
-    bool pressed = false;
-    std::thread presser([&] { pressed = PressOnMessageBox(c.key); });
-    int32_t answer = AskConfirm(Str("Carry on with the test?"), 1);
-    presser.join();
-    EXPECT_TRUE(pressed) << c.key;
-    EXPECT_EQ(answer, c.answer) << c.key;
-  }
+  EXPECT_EQ(AnswerWithKey("Return", AskConfirm), 1);
+  EXPECT_EQ(AnswerWithKey("Escape", AskConfirm), 0);
+}
+
+TEST(AskConfirmOnDisplay, ProceedAnswersYesForReturnAndCancelForEscape) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  InitSystemModule();
+  EXPECT_EQ(AnswerWithKey("Return", AskProceed), 1);
+  EXPECT_EQ(AnswerWithKey("Escape", AskProceed), -1);
 }
 
 }  // namespace
