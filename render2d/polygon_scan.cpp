@@ -29,7 +29,7 @@ bool AdvanceEdge(rpoly& p, int32_t y, int32_t step, int32_t& index, std::vector<
     if (VertexY(p, lower) > y) break;
     upper = lower;
   }
-  const auto rows = static_cast<float>(VertexY(p, lower) - VertexY(p, upper));
+  const auto rows = static_cast<float>(int64_t{VertexY(p, lower)} - VertexY(p, upper));
   for (int32_t k = 0; k < p.Channels; ++k) {
     const float top = p.Values[static_cast<size_t>(upper + k)];
     const float bottom = p.Values[static_cast<size_t>(lower + k)];
