@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/application.h"
 #include "core/builtin_font.h"
 #include "image_test_support.h"
 #include "render2d/draw_state.h"
@@ -28,6 +29,11 @@ std::vector<std::pair<float, float>> FramePositions(const Log& log) {
 }
 
 using Fonts = FrameDriverTest;
+
+TEST_F(Fonts, TheBuiltInFontIsAnEmbeddedFile) {
+  EXPECT_EQ(EmbeddedFileLength(u"quorvfont.bin"), 1536);
+  EXPECT_EQ(EmbeddedFileData(u"quorvfont.bin"), kBuiltinFontBytes);
+}
 
 TEST_F(Fonts, TheBuiltInFontCoversCodes32To127) {
   TRef<TImageFont> font = GetDrawFont();

@@ -289,6 +289,7 @@ TEST_F(ImageRecords, AnImageRoundTripsWithANullFrameKeptNull) {
   EXPECT_EQ(back->Frames, std::vector<TRef<TImageFrame>>(2));
   EXPECT_EQ(back->FrameSeqs, std::vector<int32_t>(2, 0));
   EXPECT_TRUE(back->GetDataType() == image->GetDataType());
+  EXPECT_TRUE(FindDataType(u"qvx.vell2d.TImage") == image->GetDataType());
 }
 
 TEST_F(ImageRecords, MalformedRecordsAreRejected) {
