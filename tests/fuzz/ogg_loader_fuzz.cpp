@@ -1,10 +1,13 @@
 // The Ogg Vorbis loader over untrusted bytes. It must answer null for anything it cannot
 // decode, without raising; a sample it does answer must be complete and consistent.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "audio/audio_sample_format.h"
 #include "audio/ogg_loader.h"
+#include "tests/fuzz/checksum_repair.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -27,9 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const TRef<TAudioSample> sample = Loader()->TryLoad(InputStream(data, size));
-  if (sample == nullptr) return 0;
+namespace {
+
+void CheckSample(const TRef<TAudioSample>& sample) {
+  if (sample == nullptr) return;
   int32_t channels = 0;
   if (sample->sampleFormat == AUDIOFMT_MONO_S16_LE) channels = 1;
   if (sample->sampleFormat == AUDIOFMT_STEREO_S16_LE) channels = 2;
@@ -37,5 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sample->frameCount < 0 || sample->sampleRate <= 0) FuzzFailure("sample has no length");
   if (int64_t{sample->frameCount} * 2 * channels != sample->ownedBytes)
     FuzzFailure("sample memory does not match its frames");
+}
+
+}  // namespace
+
+// The bytes as they came, then with every page checksum put right.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckSample(Loader()->TryLoad(InputStream(data, size)));
+  std::vector<uint8_t> repaired(data, data + size);
+  RepairOggPageChecksums(repaired);
+  if (!std::equal(repaired.begin(), repaired.end(), data))
+    CheckSample(Loader()->TryLoad(InputStream(repaired.data(), repaired.size())));
   return 0;
 }
