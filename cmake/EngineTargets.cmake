@@ -20,9 +20,13 @@ function(engine_layer name)
 endfunction()
 
 # engine_test(name SOURCES... LIBS...): one GoogleTest binary registered with CTest.
-# Tests labelled "display" need an X server; the test script runs CTest under Xvfb.
+# Tests labelled "display" need an X server; the test script runs CTest under Xvfb. They take
+# the keyboard focus and move the pointer of that one server, so they run one at a time.
 function(engine_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  if("display" IN_LIST T_LABELS AND NOT "RESOURCE_LOCK" IN_LIST T_PROPERTIES)
+    list(APPEND T_PROPERTIES RESOURCE_LOCK xinput)
+  endif()
   add_executable(${name} ${T_SOURCES})
   engine_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
