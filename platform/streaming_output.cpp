@@ -31,6 +31,10 @@ bool TStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, ui
                             uint8_t*& second, uint32_t& secondBytes) {
   if (locked_ || offset >= bufferBytes_ || bytes == 0 || bytes > bufferBytes_) return false;
   locked_ = true;
+  lockedRegion_.store(static_cast<uint64_t>(offset) << 32 | static_cast<uint64_t>(bytes) << 1 | 1u);
+  // Waits out a block the output's thread began before it could see the lock (a memory copy).
+  while (reading_.load()) {
+  }
   first = buffer_.get() + offset;
   firstBytes = std::min(bytes, bufferBytes_ - offset);
   secondBytes = bytes - firstBytes;
@@ -41,7 +45,7 @@ bool TStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, ui
 bool TStreamingOutput::Unlock() {
   if (!locked_) return false;
   locked_ = false;
-  unlocks_.fetch_add(1, std::memory_order_release);
+  lockedRegion_.store(0);
   return true;
 }
 
@@ -76,15 +80,27 @@ void TStreamingOutput::FillAudio(uint8_t* dst, int bytes) {
     std::memset(dst, 0, static_cast<size_t>(bytes));
     return;
   }
-  unlocks_.load(std::memory_order_acquire);
+  reading_.store(true);
+  const uint64_t region = lockedRegion_.load();
   const uint32_t start = cursor_.load();
   uint32_t at = start;
   for (int done = 0; done < bytes;) {
     const uint32_t run = std::min(bufferBytes_ - at, static_cast<uint32_t>(bytes - done));
-    std::memcpy(dst + done, buffer_.get() + at, run);
+    if ((region & 1u) == 0) {
+      std::memcpy(dst + done, buffer_.get() + at, run);
+    } else {
+      // Bytes being written now play as silence, as a sound card plays whatever is there.
+      const auto lockOffset = static_cast<uint32_t>(region >> 32);
+      const auto lockBytes = static_cast<uint32_t>(region & 0xFFFFFFFFu) >> 1;
+      for (uint32_t i = 0; i < run; ++i) {
+        const uint32_t past = (at + i + bufferBytes_ - lockOffset) % bufferBytes_;
+        dst[done + static_cast<int>(i)] = past < lockBytes ? 0 : buffer_[at + i];
+      }
+    }
     done += static_cast<int>(run);
     at = (at + run) % bufferBytes_;
   }
+  reading_.store(false);
   cursor_.store(at);
   // A notification fires when the cursor reaches its offset: at a distance of 1 to bytes ahead
   // of where this block began (a whole lap for the offset the block began at).

@@ -49,8 +49,12 @@ class TStreamingOutput final : private TAudioSource {
   const uint32_t bufferBytes_;
   std::unique_ptr<uint8_t[]> buffer_;
   bool locked_ = false;
-  // Counts unlocks; the output's thread reads it before the buffer.
-  std::atomic<uint32_t> unlocks_{0};
+  // The region locked for writing, as one word the output's thread reads in one go: offset in
+  // the high half, byte count above the lowest bit, the lowest bit set while locked. The output's
+  // thread leaves out what lies in it, and a lock waits while a block is being read (reading_),
+  // so the two never touch the same bytes at once.
+  std::atomic<uint64_t> lockedRegion_{0};
+  std::atomic<bool> reading_{false};
   std::atomic<bool> playing_{false};
   std::atomic<uint32_t> cursor_{0};
   uint32_t notifications_[MAX_NOTIFICATIONS] = {};
