@@ -93,7 +93,7 @@ class TOggDecoder {
     frames = ov_pcm_total(file_.get(), 0);
     if (const vorbis_info* info = ov_info(file_.get(), -1)) {
       channels = info->channels;
-      rate = static_cast<int32_t>(info->rate);
+      rate = info->rate;
     }
     // Opening a chained stream leaves the decoder at the start of the last bitstream; the
     // first one is wanted.
@@ -124,7 +124,8 @@ class TOggDecoder {
   TOggSource source;
   int64_t frames = -1;
   int channels = 0;
-  int32_t rate = 0;
+  // As the header has it: up to 2^32 - 1, which an int32 cannot hold.
+  long rate = 0;
 
  private:
   std::unique_ptr<OggVorbis_File> file_;
@@ -137,14 +138,15 @@ TRef<TAudioSample> TAudioSampleLoaderOGG::TryLoad(const TRef<TStream>& stream) {
   if (!decoder.Open() || decoder.source.failed) return nullptr;
   if (decoder.channels != 1 && decoder.channels != 2) return nullptr;
   if (decoder.frames < 0 || decoder.frames > std::numeric_limits<int32_t>::max()) return nullptr;
+  if (decoder.rate < 1 || decoder.rate > std::numeric_limits<int32_t>::max()) return nullptr;
   const int64_t bytes = decoder.frames * 2 * decoder.channels;
   const int32_t length = stream->Length();
   if (bytes > MAX_SAMPLE_BYTES ||
       (length >= 0 && decoder.frames > MAX_FRAMES_PER_BYTE * int64_t{length}))
     return nullptr;
   const int32_t format = decoder.channels == 1 ? AUDIOFMT_MONO_S16_LE : AUDIOFMT_STEREO_S16_LE;
-  TRef<TAudioSample> sample =
-      AllocAudioSample(static_cast<int32_t>(decoder.frames), decoder.rate, format);
+  TRef<TAudioSample> sample = AllocAudioSample(static_cast<int32_t>(decoder.frames),
+                                               static_cast<int32_t>(decoder.rate), format);
   if (decoder.Read(sample->pcm, bytes) != 0 || decoder.source.failed) return nullptr;
   return sample;
 }
