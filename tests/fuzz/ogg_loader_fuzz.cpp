@@ -18,11 +18,13 @@ TRef<TAudioSampleLoaderOGG>& Loader() {
 }
 }  // namespace
 
-// libvorbisfile 1.3.7 itself loses 8 bytes when ov_open_callbacks gives up on a damaged header;
-// nothing outside the library can free them. Leak checks skip memory the library allocated
-// (its frames have no frame pointers, so the stack cannot name the call).
+// When ov_open_callbacks gives up on a damaged stream, libvorbisfile 1.3.7 loses what it had
+// allocated so far (8 bytes of a header, or whole Vorbis setups of a chained file, as a plain
+// C program calling the library shows); nothing outside the library can free it. Leak checks
+// skip memory the two libraries allocated: their frames have no frame pointers, so the stack
+// cannot name the call.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libvorbisfile.so\n";
+  return "leak:libvorbisfile.so\nleak:libvorbis.so\n";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
