@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -46,9 +47,11 @@ constexpr auto kMovePeriod = std::chrono::milliseconds(40);
 // A click every so many moves starts the next run from the title screen; clicks during a run
 // do nothing.
 constexpr int kMovesPerClick = 50;
-// Moves without a green item on screen after which a run counts as finished (its final frame
-// stays up for five seconds).
-constexpr int kMovesWithoutItems = 40;
+// The end-of-run verdict ("NEW BEST!" or "TOO SLOW!") is white text in these screen rows; no
+// other white text ever reaches them.
+constexpr int kVerdictTop = 300;
+constexpr int kVerdictBottom = 332;
+constexpr int kVerdictMinPixels = 200;
 constexpr int kExitWaitSeconds = 15;
 // Growth of resident memory after the first minute that still counts as flat.
 constexpr long kFlatLimitKb = 1024;
@@ -104,6 +107,22 @@ long ResidentKb(pid_t pid) {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+// The time of day, for lining events up with what else ran on the machine.
+std::string WallClock() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", std::gmtime(&now));
+  return text;
+}
+
+// The one-minute load average.
+std::string LoadAverage() {
+  std::ifstream load("/proc/loadavg");
+  std::string first;
+  load >> first;
+  return first;
 }
 
 // Drains the audio FIFO on a thread of its own and finds the gaps of exact silence in it.
@@ -164,8 +183,9 @@ class TSilenceWatch {
     } else if (silentRun_ > kGapFrames) {
       ++gaps_;
       if (silentRun_ > longestGapFrames_) longestGapFrames_ = silentRun_;
-      Say("silence gap %d: %.0f ms ending %.2f s into the sound\n", gaps_.load(),
-          silentRun_ * 1000.0 / kAudioRate, static_cast<double>(index) / kAudioRate);
+      Say("silence gap %d: %.0f ms ending %.2f s into the sound, %s UTC, load average %s\n",
+          gaps_.load(), silentRun_ * 1000.0 / kAudioRate, static_cast<double>(index) / kAudioRate,
+          WallClock().c_str(), LoadAverage().c_str());
     }
     silentRun_ = 0;
   }
@@ -197,14 +217,13 @@ class TScreenReader {
     display_ = nullptr;
   }
 
-  // Centres of the green items on screen: blobs of bright green of about an item's 7 by 7
-  // pixels. Larger green shapes (the title's letters, items lying on each other) are left out.
-  std::vector<std::pair<int, int>> GreenItems() {
-    std::vector<std::pair<int, int>> items;
+  // Reads the screen once for GreenItems and ShowsVerdict.
+  void Capture() {
+    green_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    verdictPixels_ = 0;
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kScreenWidth,
                               kScreenHeight, AllPlanes, ZPixmap);
-    if (!image) return items;
-    green_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    if (!image) return;
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);
@@ -213,8 +232,20 @@ class TScreenReader {
         const unsigned long blue = pixel & image->blue_mask;
         green_[static_cast<size_t>(y) * kScreenWidth + x] =
             green >= 150 && red < 60 && blue < 120 ? 1 : 0;
+        if (y >= kVerdictTop && y < kVerdictBottom && red >= 150 && green >= 150 && blue >= 150)
+          ++verdictPixels_;
       }
     XDestroyImage(image);
+  }
+
+  // Whether the captured screen shows the final frame of a run.
+  bool ShowsVerdict() const { return verdictPixels_ >= kVerdictMinPixels; }
+
+  // Centres of the green items on the captured screen: blobs of bright green of about an item's
+  // 7 by 7 pixels. Larger green shapes (the title's letters, items lying on each other) are left
+  // out.
+  std::vector<std::pair<int, int>> GreenItems() {
+    std::vector<std::pair<int, int>> items;
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x)
         if (green_[static_cast<size_t>(y) * kScreenWidth + x] == 1) AddBlob(x, y, items);
@@ -252,7 +283,23 @@ class TScreenReader {
   Display* display_ = nullptr;
   std::vector<uint8_t> green_;
   std::vector<std::pair<int, int>> stack_;
+  int verdictPixels_ = 0;
 };
+
+// How far the item now at (x, y) moved since the previous capture: the nearest item seen then,
+// if one lay within a few frames' travel; none otherwise.
+std::pair<int, int> LastStep(const std::vector<std::pair<int, int>>& previous, int x, int y) {
+  std::pair<int, int> step{0, 0};
+  int best = 13 * 13;
+  for (const auto& [px, py] : previous) {
+    const int distance = (x - px) * (x - px) + (y - py) * (y - py);
+    if (distance < best) {
+      best = distance;
+      step = {x - px, y - py};
+    }
+  }
+  return step;
+}
 
 // Starts Xvfb with an 800x600x24 screen and returns its pid; display gets ":<n>".
 pid_t StartXServer(std::string& display) {
@@ -344,22 +391,27 @@ int main(int argc, char** argv) {
   long moves = 0;
   long itemMoves = 0;
   int runsEnded = 0;
-  int movesWithoutItems = 0;
-  bool runShown = false;
+  bool verdictShown = false;
+  std::vector<std::pair<int, int>> previousItems;
   while (!stopRequested && static_cast<int>(resident.size()) < minutes) {
     const auto stepStart = Clock::now();
+    screen.Capture();
     const std::vector<std::pair<int, int>> items = screen.GreenItems();
+    if (screen.ShowsVerdict() && !verdictShown) ++runsEnded;
+    verdictShown = screen.ShowsVerdict();
     int x = pickX(random);
     int y = pickY(random);
     if (!items.empty()) {
       std::tie(x, y) = items[std::uniform_int_distribution<size_t>(0, items.size() - 1)(random)];
+      // Items move while the pointer gets there: lead by the item's last step between two
+      // captures, scaled at random since the delay varies with the machine's load.
+      const auto [stepX, stepY] = LastStep(previousItems, x, y);
+      const double lead = std::uniform_int_distribution<int>(0, 3)(random) * 0.5;
+      x += static_cast<int>(stepX * lead);
+      y += static_cast<int>(stepY * lead);
       ++itemMoves;
-      movesWithoutItems = 0;
-      runShown = true;
-    } else if (++movesWithoutItems >= kMovesWithoutItems && runShown) {
-      ++runsEnded;
-      runShown = false;
     }
+    previousItems = items;
     RunQuietly({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
     if (++moves % kMovesPerClick == 0) RunQuietly({"xdotool", "click", "1"});
     gameEnded = WaitExit(gamePid, 0);
@@ -367,8 +419,8 @@ int main(int argc, char** argv) {
     const auto due = start + std::chrono::minutes(resident.size() + 1);
     if (Clock::now() >= due) {
       resident.push_back(ResidentKb(gamePid));
-      Say("minute %2zu  VmRSS %ld kB  runs finished %d  silence gaps %d\n", resident.size(),
-          resident.back(), runsEnded, watch.Gaps());
+      Say("minute %2zu  VmRSS %ld kB  runs finished %d  silence gaps %d  load average %s\n",
+          resident.size(), resident.back(), runsEnded, watch.Gaps(), LoadAverage().c_str());
     }
     std::this_thread::sleep_until(stepStart + kMovePeriod);
   }
