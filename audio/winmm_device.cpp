@@ -57,9 +57,12 @@ void winmmdevice::refill() {
   }
   uint64_t position = 0;
   if (!wave_out->PlayPosition(position) || position > POSITION_LIMIT_BYTES) {
+    // The ring starts over with its lead already mixed, as at opening: an empty ring would play
+    // silence and be taken for an underrun at the next tick.
     wave_out->Reset();
     written = 0;
     zero_ring();
+    fill_ahead(0);
     submit_ring();
     return;
   }
@@ -75,6 +78,11 @@ void winmmdevice::refill() {
     written = lead_fragments * fragment_samples * 2;
     return;
   }
+  fill_ahead(played);
+}
+
+// Timer thread: mixes fragments until the lead stands ahead of the play position.
+void winmmdevice::fill_ahead(int played) {
   while (written < played + lead_fragments * fragment_samples) {
     const int fragment = (written / fragment_samples) % RING_FRAGMENTS;
     auto* dst = reinterpret_cast<int16_t*>(ring.get()) + fragment * fragment_samples;

@@ -59,6 +59,8 @@ class winmmdevice final : public audiodevice {
   // Submits the ring; a refusal is reported on standard output and otherwise ignored.
   void submit_ring();
   void zero_ring();
+  // Mixes fragments until lead_fragments stand written ahead of played.
+  void fill_ahead(int played);
 
   std::unique_ptr<TOneShotTimer> timer_;
 };

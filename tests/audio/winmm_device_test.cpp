@@ -130,6 +130,24 @@ TEST_F(WinmmDevice, PositionPastTwoToTheTwentyEighthStartsTheRingOver) {
   EXPECT_TRUE(wait_for([&] { return device->written == 6 * FRAGMENT; }));
 }
 
+TEST_F(WinmmDevice, RingStartedOverHoldsItsLeadFromTheStart) {
+  open();
+  StallOneShotTimers(true);
+  std::vector<uint8_t> block(1 << 22);
+  for (uint64_t done = 0; done <= POSITION_LIMIT_BYTES; done += block.size())
+    ASSERT_TRUE(PullHeadlessAudio(block.data(), static_cast<int>(block.size())));
+  // The refills run here, one at a time, while the timer's own links are held back.
+  device->refill();
+  EXPECT_EQ(position(), 0u);
+  EXPECT_EQ(device->written, 6 * FRAGMENT);
+  // The output plays on before the next refill: that is no underrun, the sound goes on.
+  pull(FRAGMENT_FRAMES);
+  device->refill();
+  EXPECT_EQ(device->restart_countdown, 0);
+  EXPECT_EQ(device->written, 7 * FRAGMENT);
+  StallOneShotTimers(false);
+}
+
 TEST_F(WinmmDevice, CloseStopsTheTimerChain) {
   open();
   pull_fragment();
