@@ -30,6 +30,16 @@ int32_t GetBE(const uint8_t* in) {
   return static_cast<int16_t>((in[0] << 8) | in[1]);
 }
 
+// Stereo 16-bit frames between little- and big-endian: the same swap in both directions.
+void SwapStereo16Bytes(const uint8_t* in, uint8_t* out, int32_t frames) {
+  for (int32_t i = 0; i < frames; ++i, in += 4, out += 4) {
+    out[0] = in[1];
+    out[1] = in[0];
+    out[2] = in[3];
+    out[3] = in[2];
+  }
+}
+
 }  // namespace
 
 void CopySampleRun(const void* src, void* dst, int32_t format, int32_t frames) {
@@ -70,12 +80,7 @@ void ExpandToStereo16BE(const void* src, void* dst, int32_t format, int32_t fram
       }
       return;
     case AUDIOFMT_STEREO_S16_LE:
-      for (int32_t i = 0; i < frames; ++i, in += 4, out += 4) {
-        out[0] = in[1];
-        out[1] = in[0];
-        out[2] = in[3];
-        out[3] = in[2];
-      }
+      SwapStereo16Bytes(in, out, frames);
       return;
     default:
       Unimplemented();
@@ -110,12 +115,7 @@ void PackFromStereo16BE(const void* src, void* dst, int32_t format, int32_t fram
       }
       return;
     case AUDIOFMT_STEREO_S16_LE:
-      for (int32_t i = 0; i < frames; ++i, in += 4, out += 4) {
-        out[0] = in[1];
-        out[1] = in[0];
-        out[2] = in[3];
-        out[3] = in[2];
-      }
+      SwapStereo16Bytes(in, out, frames);
       return;
     default:
       Unimplemented();
