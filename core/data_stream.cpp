@@ -74,7 +74,11 @@ TRef<TObject> TDataStream::DecodeObject() {
   try {
     ReadBlockExactly(*this, &tagByte, 1);
   } catch (const TStreamFormatException&) {
-    Malformed(Str("the stream ends where an object should begin"));
+    // Inside an object's body the end means the body claimed more objects than the stream
+    // holds, which is refused: on a stream that cannot tell its length, a count read from it
+    // could otherwise ask for billions. Elsewhere the tag reads as 0, the null object.
+    if (nesting_ > 0) Malformed(Str("the stream ends where an object should begin"));
+    return nullptr;
   }
   const int32_t tag = tagByte;
   if (tag == kNullTag) return nullptr;
@@ -93,10 +97,7 @@ TRef<TObject> TDataStream::DecodeObject() {
   }
   TRef<TDataType> type = typeTable_[static_cast<size_t>(tag)];
   if (!type) {
-    if (AtEnd()) Malformed(Str("type tag ") + StringFromInt(tag) + Str(" without its identifier"));
     TString name = ReadTextLine();
-    if (name.empty())
-      Malformed(Str("type tag ") + StringFromInt(tag) + Str(" without its identifier"));
     type = FindDataType(name);
     if (!type) ThrowText(Str("Unrecognized DataType: ") + name);
     typeTable_[static_cast<size_t>(tag)] = type;

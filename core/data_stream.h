@@ -18,9 +18,10 @@ class TDataStream : public TStreamWrapper {
  public:
   TDataStream();
 
-  // Reads one object. Malformed input (back-reference to an object that never came, a type tag
-  // without its identifier line, nesting too deep, the stream ending inside an object) throws a
-  // TStreamFormatException; an unknown identifier throws the text "Unrecognized DataType: ".
+  // Reads one object; at the end of the stream, null. Malformed input (back-reference to an
+  // object that never came, nesting too deep, the stream ending inside an object) throws a
+  // TStreamFormatException; an unknown or empty identifier throws the text
+  // "Unrecognized DataType: " followed by the identifier.
   TRef<TObject> DecodeObject() override;
   // Writes one object; anything that is not a TData is written as null. A 255th distinct type
   // throws the text "Too many DataTypes".

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,21 @@ TRef<TObject> NamedType::ReadNew(TStream&) {
   return MakeRef<Named>(TRef<TDataType>(this));
 }
 
+// Reads from memory but reports no position, as a pipe would.
+class Unseekable : public TStream {
+ public:
+  explicit Unseekable(std::string bytes) : bytes_(std::move(bytes)) {}
+  int32_t ReadSome(void* buf, int32_t count) override {
+    size_t n = std::min(static_cast<size_t>(count), bytes_.size() - at_);
+    std::copy_n(bytes_.data() + at_, n, static_cast<char*>(buf));
+    at_ += n;
+    return static_cast<int32_t>(n);
+  }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+};
 class DataStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,12 +222,47 @@ TEST_F(DataStreamTest, ManyObjectsGrowTheTableWithoutLosingNumbers) {
 }
 
 TEST_F(DataStreamTest, UnknownIdentifierIsReported) {
-  try {
-    Over(BankOf("\x01No.Such.Type\r\n"))->DecodeObject();
-    FAIL();
-  } catch (const TStringObject& e) {
-    EXPECT_EQ(e.Text(), u"Unrecognized DataType: No.Such.Type");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"unknown identifier", "\x01No.Such.Type\r\n", u"Unrecognized DataType: No.Such.Type"},
+      {"empty identifier line", "\x02\r\n", u"Unrecognized DataType: "},
+      {"tag at the end, no identifier line", "\x03", u"Unrecognized DataType: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Over(BankOf(c.bytes))->DecodeObject();
+      ADD_FAILURE() << "no error";
+    } catch (const TStringObject& e) {
+      EXPECT_EQ(e.Text(), c.text);
+    } catch (const TStreamException&) {
+      ADD_FAILURE() << "a stream exception instead of the unknown identifier's text";
+    }
   }
+}
+
+// Reads at the end of a stream yield zeros, so the tag read where no object begins is the null
+// tag; only a stream that ends inside an object's body is malformed.
+TEST_F(DataStreamTest, TheEndOfTheStreamDecodesAsNull) {
+  EXPECT_EQ(Over(BankOf(""))->DecodeObject(), nullptr);
+
+  auto bank = TBank::Allocate(0);
+  Over(bank)->EncodeObject(MakeRef<FakePixmap>(9));
+  auto in = Over(bank);
+  ASSERT_TRUE(in->DecodeObject().Is<FakePixmap>());
+  EXPECT_EQ(in->DecodeObject(), nullptr);
+  EXPECT_EQ(in->DecodeObject(), nullptr);
+
+  EXPECT_EQ(TDataStream::FromStream(MakeRef<Unseekable>(""))->DecodeObject(), nullptr);
+
+  std::string path = ::testing::TempDir() + "empty_object_file_" + std::to_string(::getpid());
+  std::fclose(std::fopen(path.c_str(), "wb"));
+  EXPECT_EQ(LoadObjectFile(Str("data::") + StringFromBytes(path)), nullptr);
+  std::remove(path.c_str());
 }
 
 TEST_F(DataStreamTest, DataProtocolOpensObjectStreams) {
@@ -250,21 +301,6 @@ struct MalformedCase {
   const char* message;  // part of the error text
 };
 
-// Reads from memory but reports no position, as a pipe would.
-class Unseekable : public TStream {
- public:
-  explicit Unseekable(std::string bytes) : bytes_(std::move(bytes)) {}
-  int32_t ReadSome(void* buf, int32_t count) override {
-    size_t n = std::min(static_cast<size_t>(count), bytes_.size() - at_);
-    std::copy_n(bytes_.data() + at_, n, static_cast<char*>(buf));
-    at_ += n;
-    return static_cast<int32_t>(n);
-  }
-
- private:
-  std::string bytes_;
-  size_t at_ = 0;
-};
 }  // namespace
 
 TEST_F(DataStreamTest, MalformedStreamsGiveClearErrors) {
@@ -273,14 +309,11 @@ TEST_F(DataStreamTest, MalformedStreamsGiveClearErrors) {
   std::string deep;
   for (int i = 0; i < 2000; ++i) deep += (i == 0 ? list : std::string("\x01")) + Int32(1);
   const MalformedCase cases[] = {
-      {"empty stream", "", "ends where an object should begin"},
       {"reference before any object", "\xff" + Int32(5), "back-reference to object 5"},
       {"reference to number 0", "\xff" + Int32(0), "back-reference to object 0"},
       {"negative reference", "\xff" + Int32(-1), "back-reference to object -1"},
       {"reference ahead", list + Int32(1) + "\xff" + Int32(2), "back-reference to object 2"},
       {"reference cut short", std::string("\xff\x01", 2), "ends inside a back-reference"},
-      {"tag without identifier at the end", "\x03", "type tag 3 without its identifier"},
-      {"tag with empty identifier", "\x02\r\n", "type tag 2 without its identifier"},
       {"negative list count", list + Int32(-1), "negative size"},
       {"list count beyond the stream", list + Int32(0x7fffffff), "more than the"},
       {"list ends early", list + Int32(2) + "\x02QVX.Bank.TBank\r\n" + Int32(0),
@@ -310,6 +343,17 @@ TEST_F(DataStreamTest, UnseekableStreamCannotMakeTheReaderAllocateWhatItClaims) 
   } catch (const TStreamFormatException& e) {
     EXPECT_NE(StringToBytes(e.Message()).find("ends early"), std::string::npos);
   }
+  // A list that claims more items than follow: the stream ending inside it is refused rather
+  // than read as two billion nulls.
+  const std::string list = "\x01QVX.LinkedList.TList\r\n";
+  auto items = TDataStream::FromStream(MakeRef<Unseekable>(list + Int32(0x7fffffff) + "\0"));
+  try {
+    items->DecodeObject();
+    FAIL();
+  } catch (const TStreamFormatException& e) {
+    EXPECT_NE(StringToBytes(e.Message()).find("ends where an object should begin"),
+              std::string::npos);
+  }
   auto ok = TDataStream::FromStream(MakeRef<Unseekable>(bank + Int32(3) + "abc"));
   EXPECT_EQ(Bytes(ok->DecodeObject().As<TBank>()), "abc");
 }
@@ -324,7 +368,11 @@ TEST(CoreModules, StartUpRegistersFactoriesAndDataTypes) {
   EXPECT_EQ(first->Next()->Next(), nullptr);
   EXPECT_EQ(FindDataType(u"QVX.Bank.TBank"), BankDataType());
   EXPECT_EQ(FindDataType(u"QVX.LinkedList.TList"), ListDataType());
-  EXPECT_EQ(FirstDataType(), ListDataType());
+  // Tests register data types of their own; of the two start-up registered, the list came last.
+  std::vector<TRef<TDataType>> registered;
+  for (TRef<TDataType> type = FirstDataType(); type; type = type->Next())
+    if (type == ListDataType() || type == BankDataType()) registered.push_back(type);
+  EXPECT_EQ(registered, (std::vector<TRef<TDataType>>{ListDataType(), BankDataType()}));
   EXPECT_EQ(FindDataType(u"qvx.bank.tbank"), nullptr);
   EXPECT_EQ(MakeRef<TList>()->GetDataType(), ListDataType());
   EXPECT_EQ(TBank::Allocate(0)->GetDataType(), BankDataType());

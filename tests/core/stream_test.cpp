@@ -159,6 +159,7 @@ TEST(Stream, FailuresRaiseStreamExceptions) {
   EXPECT_EQ(broken->WriteTextLine(u"x"), 0);
   try {
     broken->ReadInt32();
+    FAIL() << "ReadInt32 on a failing stream did not throw";
   } catch (const TStreamException& e) {
     EXPECT_EQ(e.ToString(), u"Error reading from stream");
   }

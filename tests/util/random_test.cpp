@@ -23,8 +23,12 @@ double PeekUnitDouble() {
   return r;
 }
 
+// Read before any test runs; the tests share one generator, and each sets the state it needs.
+const int32_t kStateAtStart = RandomSeed();
+
 TEST(Random, FirstFloatComesFromSteppingTheInitialSeedOnce) {
-  EXPECT_EQ(RandomSeed(), 4660);
+  EXPECT_EQ(kStateAtStart, 4660);
+  SeedRandom(kStateAtStart);
   // 4660 * 48271 = 224942860; bits 4 to 27 of it are 224942848.
   EXPECT_EQ(RandomFloat(), 224942848.0f / 268435456.0f);
   EXPECT_EQ(RandomSeed(), 224942860);
@@ -55,6 +59,7 @@ TEST(Random, UnitDoubleCombinesTwoSteps) {
 }
 
 TEST(Random, SequencesRepeatFromTheSameState) {
+  SeedRandom(4660);
   std::vector<double> first;
   for (int i = 0; i < 1000; ++i) first.push_back(RandomInt(1, 800) + RandomDouble(0, 1));
   SeedRandom(4660);
