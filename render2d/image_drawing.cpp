@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/current_graphics.h"
 #include "pixmap/pixmap_mask.h"
 #include "render2d/image_functions.h"
 #include "render2d/vell2d_graphics.h"
@@ -77,4 +78,10 @@ void PutPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
 
 TRef<TPixmap> CapturePixmap(int32_t x, int32_t y, int32_t width, int32_t height) {
   return CurrentDrawDriver()->ReadPixmap(x, y, width, height);
+}
+
+TRef<TPixmap> GrabScreen() {
+  // The back buffer's alpha is whatever blending left there; the screen shows no transparency.
+  return ConvertPixmapFormat(CapturePixmap(0, 0, CurrentGraphicsWidth(), CurrentGraphicsHeight()),
+                             PIXFMT_RGB888);
 }

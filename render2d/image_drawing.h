@@ -22,3 +22,7 @@ void CaptureImage(const TRef<TImage>& image, int32_t x, int32_t y, int32_t frame
 void PutPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y);
 // A new RGBA8888 pixmap of the screen rectangle, top row first.
 TRef<TPixmap> CapturePixmap(int32_t x, int32_t y, int32_t width, int32_t height);
+// The whole back buffer of the current graphics (what the next flip shows) as a new RGB888
+// pixmap, top row first, read the way CapturePixmap reads. A screenshot is then one call away:
+// SavePixmapPNG(GrabScreen(), "shot.png").
+TRef<TPixmap> GrabScreen();

@@ -3,11 +3,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "image_display_fixture.h"
+#include "pixmap/pixmap_loader.h"
+#include "pixmap/pixmap_saver_png.h"
 #include "render2d/image_functions.h"
 #include "tests/support/child_process.h"
 
@@ -204,6 +208,36 @@ TEST_F(ImageFiles, APictureWithAlphaKeepsItsOwnAndIgnoresTheMaskColour) {
   TRef<TPixmap> expected = SolidPicture(8, 8, 0x000000);
   PaintRect(expected, 2, 2, 4, 4, 0x0000FF);
   EXPECT_TRUE(SamePicture("keyed-32bit", Read(10, 10, 8, 8), expected));
+}
+
+TEST_F(ImageFiles, GrabScreenGivesTheWholeBackBufferTopRowFirstAndSavesAsPNG) {
+  SetClearColor(0, 0, 255);
+  ClearGraphics();
+  SetDrawColor(255, 0, 0);
+  DrawFilledRect(0, 0, 10, 5);
+  SetDrawColor(0, 255, 0);
+  DrawFilledRect(kWidth - 7, kHeight - 3, 7, 3);
+  TRef<TPixmap> expected = SolidPicture(kWidth, kHeight, 0x0000FF);
+  PaintRect(expected, 0, 0, 10, 5, 0xFF0000);
+  PaintRect(expected, kWidth - 7, kHeight - 3, 7, 3, 0x00FF00);
+
+  TRef<TPixmap> shot = GrabScreen();
+  ASSERT_FALSE(shot == nullptr);
+  EXPECT_EQ(shot->format, PIXFMT_RGB888);
+  EXPECT_TRUE(SamePicture("grab-screen", shot, expected));
+
+  ASSERT_EQ(SavePixmapPNG(shot, Path("shot.png")), 1);
+  TRef<TPixmap> loaded = LoadPixmapFrom(Path("shot.png"));
+  ASSERT_FALSE(loaded == nullptr);
+  EXPECT_TRUE(SamePicture("grab-screen-png", loaded, expected));
+  // ImageMagick reads the same picture from the file.
+  ASSERT_NO_FATAL_FAILURE(Convert({"shot.png", "-depth", "8", "rgb:shot.rgb"}));
+  std::ifstream in(dir_ / "shot.rgb", std::ios::binary);
+  std::vector<uint8_t> rgb{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(rgb.size(), size_t{kWidth * kHeight * 3});
+  EXPECT_TRUE(SamePicture("grab-screen-magick",
+                          WrapPixmapMemory(rgb.data(), kWidth, kHeight, kWidth * 3, PIXFMT_RGB888),
+                          expected));
 }
 
 }  // namespace
