@@ -13,7 +13,7 @@
 
 #include "core/bank_stream.h"
 #include "pixmap/modules.h"
-#include "pixmap/pixmap_loader.h"
+#include "pixmap/pixmap_loader_png.h"
 #include "tests/pixmap/pixmap_compare.h"
 #include "tests/support/child_process.h"
 
@@ -33,6 +33,20 @@ TRef<TPixmap> Pattern(int format, int width = kWidth, int height = kHeight) {
     for (int i = 0; i < width * PIXFMT_BYTES[format]; ++i) row[i] = uint8_t(i * 37 + y * 101 + 5);
   }
   return pixmap;
+}
+
+// The PNG loader asked directly: other tests in this binary register loaders of their own that
+// come first in the loader list.
+TRef<TPixmap> LoadPng(const TRef<TObject>& url) {
+  static const TRef<TPixmapLoaderPNG> loader = MakeRef<TPixmapLoaderPNG>();
+  TRef<TStream> stream = OpenForReading(url);
+  if (!stream) return nullptr;
+  TRef<TPixmap> pixmap = loader->TryLoad(stream);
+  stream->CloseIO();
+  return pixmap;
+}
+TRef<TPixmap> LoadPng(const std::string& path) {
+  return LoadPng(MakeRef<TStringObject>(Str(path)));
 }
 
 // A stream that accepts limit bytes and then refuses every write.
@@ -108,7 +122,7 @@ TEST_F(PngSaverTest, EveryFormatRoundTripsAndImageMagickReadsTheSamePixels) {
     ASSERT_EQ(SavePixmapPNG(original, Str(Path(name + ".png")), 6), 1);
     EXPECT_EQ(HeaderOf(Read(name + ".png")), c.header);
 
-    auto loaded = LoadPixmapFrom(Str(Path(name + ".png")));
+    auto loaded = LoadPng(Path(name + ".png"));
     ASSERT_FALSE(loaded == nullptr);
     EXPECT_TRUE(
         SamePixels(ConvertPixmapFormat(loaded, PIXFMT_RGBA8888), expected, "png-save-" + name));
@@ -126,7 +140,7 @@ TEST_F(PngSaverTest, SavesOnlyTheRectangleOfASubWindow) {
   auto whole = Pattern(PIXFMT_RGB888, 20, 9);
   auto window = PixmapSubWindow(whole, 3, 2, 11, 4);
   ASSERT_EQ(SavePixmapPNG(window, Str(Path("window.png"))), 1);
-  auto loaded = LoadPixmapFrom(Str(Path("window.png")));
+  auto loaded = LoadPng(Path("window.png"));
   ASSERT_FALSE(loaded == nullptr);
   EXPECT_TRUE(SamePixels(loaded, window, "png-save-window"));
 }
@@ -143,7 +157,7 @@ TEST_F(PngSaverTest, CompressionLevelChangesTheSizeNotThePixels) {
   EXPECT_GT(Read("stored.png").size(), size_t{64 * 64 * 4});
   EXPECT_LT(Read("small.png").size(), Read("stored.png").size() / 4);
   for (const char* name : {"stored.png", "small.png", "default.png"}) {
-    auto loaded = LoadPixmapFrom(Str(Path(name)));
+    auto loaded = LoadPng(Path(name));
     ASSERT_FALSE(loaded == nullptr) << name;
     EXPECT_TRUE(SamePixels(loaded, pixmap, std::string("png-save-level-") + name));
   }
@@ -157,7 +171,7 @@ TEST_F(PngSaverTest, WritesToAStreamGivenAsTheUrlAndLeavesItOpen) {
   // More can follow on the same stream, which the save did not close.
   stream->WriteInt32(0x12345678);
   stream->SeekTo(0);
-  auto loaded = LoadPixmapFrom(TRef<TObject>(stream));
+  auto loaded = LoadPng(TRef<TObject>(stream));
   ASSERT_FALSE(loaded == nullptr);
   EXPECT_TRUE(SamePixels(loaded, pixmap, "png-save-stream"));
 }
