@@ -4,6 +4,7 @@
 #include "graphics/current_graphics.h"
 #include "graphics/frame_pacing.h"
 #include "graphics/graphics_driver.h"
+#include "platform/clock.h"
 #include "system/hooks.h"
 #include "system/input.h"
 #include "system/system_driver.h"
@@ -17,6 +18,7 @@ struct TPacingState {
   TFramePacer pacer;
   int32_t generation = 1;
   int32_t flipHookId = 0;
+  TFlipTiming timing;
   bool exitHandlerRegistered = false;
 };
 
@@ -72,17 +74,32 @@ void FlipGraphics(int32_t sync) {
   TPacingState& s = State();
   FireHooks(s.flipHookId, nullptr);
   TRef<TGraphicsDriver> driver = CurrentGraphicsDriver();
-  if (sync != -1) {
-    driver->PresentFrame(sync);
-    return;
+  TFlipTiming& t = s.timing;
+  t.entered = MonotonicNanos();
+  t.deadline = 0;
+  t.slept = t.reached = t.entered;
+  if (sync == -1 && !(CurrentGraphics() == s.pacedContext && s.pacingOn)) {
+    sync = CurrentGraphicsDepth() != 0 ? 1 : 0;
   }
-  if (!(CurrentGraphics() == s.pacedContext) || !s.pacingOn) {
-    driver->PresentFrame(CurrentGraphicsDepth() != 0 ? 1 : 0);
-    return;
+  if (sync == -1) {
+    // The schedule is kept on the millisecond timer; the frame is due at the instant that timer
+    // reaches the scheduled millisecond, not a whole number of milliseconds after whatever
+    // fraction of a millisecond now happens to be.
+    const int32_t now = static_cast<int32_t>(static_cast<uint32_t>(t.entered / 1000000u));
+    const int32_t wait = s.pacer.NextWait(now);
+    if (wait > 0) {
+      t.deadline = t.entered - t.entered % 1000000u + static_cast<uint64_t>(wait) * 1000000u;
+      t.slept = WaitUntilNanos(t.deadline);
+      t.reached = MonotonicNanos();
+    }
+    sync = 0;
   }
-  int32_t wait = s.pacer.NextWait(ElapsedMillis());
-  if (wait > 0) SleepMillis(wait);
-  driver->PresentFrame(0);
+  driver->PresentFrame(sync);
+  t.presented = MonotonicNanos();
+}
+
+const TFlipTiming& LastFlipTiming() {
+  return State().timing;
 }
 
 int32_t ContextGeneration() {

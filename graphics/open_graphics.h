@@ -18,6 +18,18 @@ void CloseGraphics();
 // -1 paced to the opened display's refresh rate.
 void FlipGraphics(int32_t sync);
 
+// When the phases of the last FlipGraphics happened, in nanoseconds of the monotonic clock, for
+// diagnostics and benchmarks. deadline is the instant the frame was due, 0 when the flip was not
+// paced; then slept and reached equal entered.
+struct TFlipTiming {
+  uint64_t entered = 0;    // after the flip hooks ran
+  uint64_t deadline = 0;   // the paced frame's due instant
+  uint64_t slept = 0;      // when the sleep before the deadline ended
+  uint64_t reached = 0;    // when the wait for the deadline ended
+  uint64_t presented = 0;  // when presenting the frame returned
+};
+const TFlipTiming& LastFlipTiming();
+
 // Generation number of the opened display: changes with every OpenGraphics and CloseGraphics
 // and is never 0, so textures can tell whether they belong to the living context.
 int32_t ContextGeneration();

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <sched.h>
 #include <sys/prctl.h>
 
 #include <cerrno>
@@ -7,21 +8,45 @@
 
 namespace {
 
+// How long before a deadline WaitUntilNanos stops sleeping and starts yielding: enough to cover
+// the kernel's usual lateness in waking a sleeper with the finest timer slack.
+constexpr uint64_t kYieldMarginNanos = 1000000;
+
+uint64_t RawMonotonicNanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+// The system clock counts from here, so that its millisecond count starts near 0 however long
+// the machine has been up.
+uint64_t ProcessOrigin() {
+  static const uint64_t origin = RawMonotonicNanos();
+  return origin;
+}
+
+// Takes the origin while the program loads rather than at the first reading.
+[[maybe_unused]] const uint64_t kOriginAtLoad = ProcessOrigin();
+
 class TSystemClock final : public TClock {
  public:
-  uint64_t NowNanos() override {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
-  }
+  uint64_t NowNanos() override { return RawMonotonicNanos() - ProcessOrigin(); }
 
   void SleepUntilNanos(uint64_t deadline) override {
+    const uint64_t raw = deadline + ProcessOrigin();
     timespec ts{};
-    ts.tv_sec = static_cast<time_t>(deadline / 1000000000u);
-    ts.tv_nsec = static_cast<long>(deadline % 1000000000u);
+    ts.tv_sec = static_cast<time_t>(raw / 1000000000u);
+    ts.tv_nsec = static_cast<long>(raw % 1000000000u);
     // An absolute deadline survives interruption by signals without drifting.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+  }
+
+  uint64_t WaitUntilNanos(uint64_t deadline) override {
+    if (deadline > kYieldMarginNanos) SleepUntilNanos(deadline - kYieldMarginNanos);
+    const uint64_t woke = NowNanos();
+    while (NowNanos() < deadline) sched_yield();
+    return woke;
   }
 };
 
@@ -42,6 +67,11 @@ int& SavedSlack() {
 
 }  // namespace
 
+uint64_t TClock::WaitUntilNanos(uint64_t deadline) {
+  SleepUntilNanos(deadline);
+  return NowNanos();
+}
+
 void UseClock(TClock* clock) {
   Installed() = clock;
 }
@@ -61,6 +91,10 @@ uint32_t MonotonicMillis() {
 
 void SleepUntilNanos(uint64_t deadline) {
   CurrentClock().SleepUntilNanos(deadline);
+}
+
+uint64_t WaitUntilNanos(uint64_t deadline) {
+  return CurrentClock().WaitUntilNanos(deadline);
 }
 
 void SleepForMillis(int32_t millis) {

@@ -2,15 +2,22 @@
 
 #include <cstdint>
 
-// The monotonic clock. The default reads the system's monotonic clock and sleeps with absolute
-// deadlines on it; tests may install a clock they drive themselves.
+// The monotonic clock. The default reads the system's monotonic clock from an origin taken as
+// the process starts, and sleeps with absolute deadlines on it; tests may install a clock they
+// drive themselves.
 class TClock {
  public:
   virtual ~TClock() = default;
-  // Nanoseconds since an arbitrary start; never goes back.
+  // Nanoseconds since the clock's origin (the process's start for the system clock); never goes
+  // back.
   virtual uint64_t NowNanos() = 0;
-  // Returns once NowNanos() has reached deadline (at once when it already has).
+  // Returns once NowNanos() has reached deadline (at once when it already has). The kernel may
+  // wake the thread some way past the deadline.
   virtual void SleepUntilNanos(uint64_t deadline) = 0;
+  // Returns as close after deadline as it can: sleeps to just before it, then yields the
+  // processor until it is reached, which costs some processor time. Returns the reading at which
+  // the sleep ended and the yielding began, for diagnostics.
+  virtual uint64_t WaitUntilNanos(uint64_t deadline);
 };
 
 // Replaces the clock (null restores the system clock); the caller keeps ownership.
@@ -18,13 +25,17 @@ void UseClock(TClock* clock);
 TClock& CurrentClock();
 
 uint64_t MonotonicNanos();
-// Milliseconds of the monotonic clock, wrapping at 32 bits: only differences mean anything.
+// Milliseconds of the monotonic clock, wrapping at 32 bits. The system clock counts from the
+// process's start, so the count stays below 2^31 (positive as a signed number) for 24.8 days;
+// differences of two readings stay right across the wrap.
 uint32_t MonotonicMillis();
 void SleepUntilNanos(uint64_t deadline);
+uint64_t WaitUntilNanos(uint64_t deadline);
 // Sleeps to the deadline now + millis; a negative or zero count returns at once.
 void SleepForMillis(int32_t millis);
 
-// Asks the kernel to wake this process's sleeps as close to their deadlines as it allows (the
-// finest timer slack); ReleaseFinestTimerSlack puts back what was there before.
+// Asks the kernel to wake this thread's sleeps as close to their deadlines as it allows (the
+// finest timer slack, inherited by threads started afterwards); ReleaseFinestTimerSlack puts
+// back what was there before.
 void RequestFinestTimerSlack();
 void ReleaseFinestTimerSlack();

@@ -17,9 +17,11 @@ class FakeClock : public TClock {
   void SleepUntilNanos(uint64_t deadline) override {
     if (deadline <= now_) return;
     sleeps.push_back(static_cast<int32_t>((deadline - now_) / 1000000u));
+    deadlines.push_back(deadline);
     now_ = deadline;
   }
   void Advance(int32_t millis) { now_ += static_cast<uint64_t>(millis) * 1000000u; }
+  void AdvanceNanos(uint64_t nanos) { now_ += nanos; }
   int32_t TotalSleep() const {
     int32_t total = 0;
     for (int32_t s : sleeps) total += s;
@@ -27,6 +29,7 @@ class FakeClock : public TClock {
   }
 
   std::vector<int32_t> sleeps;
+  std::vector<uint64_t> deadlines;
 
  private:
   uint64_t now_;

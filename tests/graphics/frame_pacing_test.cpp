@@ -76,6 +76,33 @@ TEST_F(FramePacing, LateFrameDoesNotSleepAndRestartsTheScheduleFromNow) {
   EXPECT_EQ(clock->sleeps, std::vector<int32_t>({20, 15, 20}));
 }
 
+TEST_F(FramePacing, FramesAreDueAtTheScheduledMillisecondWhateverTheFractionNow) {
+  clock->AdvanceNanos(700000);  // opened 0.7 ms into a millisecond
+  Open(0, 50);
+  FlipGraphics(-1);
+  clock->AdvanceNanos(3400000);  // a frame's work
+  FlipGraphics(-1);
+  clock->AdvanceNanos(19900000);
+  FlipGraphics(-1);
+  EXPECT_EQ(clock->deadlines, std::vector<uint64_t>({1020000000u, 1040000000u, 1060000000u}));
+  const TFlipTiming& t = LastFlipTiming();
+  EXPECT_EQ(t.entered, 1059900000u);
+  EXPECT_EQ(t.deadline, 1060000000u);
+  EXPECT_EQ(t.reached, 1060000000u);
+  EXPECT_EQ(t.presented, 1060000000u);
+}
+
+TEST_F(FramePacing, LateFrameIsTimedWithoutADeadline) {
+  Open(0, 50);
+  clock->Advance(45);
+  FlipGraphics(-1);
+  const TFlipTiming& t = LastFlipTiming();
+  EXPECT_EQ(t.deadline, 0u);
+  EXPECT_EQ(t.entered, 1045000000u);
+  EXPECT_EQ(t.reached, t.entered);
+  EXPECT_EQ(driver->presents, std::vector<int32_t>({0}));
+}
+
 TEST_F(FramePacing, ExplicitSyncNeverSleeps) {
   Open(0, 60);
   FlipGraphics(0);

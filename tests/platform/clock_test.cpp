@@ -57,6 +57,25 @@ TEST(SystemClock, NeverGoesBackAndSleepsUntilItsDeadline) {
   }
 }
 
+TEST_F(ManualClock, WaitingForADeadlineGoesToItExactly) {
+  clock.now = 7300000;
+  EXPECT_EQ(WaitUntilNanos(27000000), 27000000u);
+  EXPECT_EQ(clock.deadlines, std::vector<uint64_t>({27000000u}));
+  EXPECT_EQ(clock.now, 27000000u);
+}
+
+TEST(SystemClock, WaitsUntilItsDeadlineAndSleepsBeforeIt) {
+  for (uint64_t ahead : {0ull, 300000ull, 5000000ull}) {
+    const uint64_t deadline = MonotonicNanos() + ahead;
+    const uint64_t slept = WaitUntilNanos(deadline);
+    const uint64_t after = MonotonicNanos();
+    EXPECT_GE(after, deadline) << ahead;
+    EXPECT_LE(slept, after) << ahead;
+  }
+  const uint64_t past = MonotonicNanos();
+  WaitUntilNanos(past > 1000 ? past - 1000 : 0);  // already reached: returns at once
+}
+
 TEST(SystemClock, FinestTimerSlackCanBeRequestedAndReleased) {
   RequestFinestTimerSlack();
   RequestFinestTimerSlack();
