@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "audio/mix_frame.h"
 #include "audio/mixer.h"
 
 namespace sonvra {
@@ -26,61 +27,12 @@ struct voice_run {
   bool looping;
 };
 
-// Pan attenuates the far side linearly; a negative depth inverts the right output's phase.
-inline void pan_gains(int32_t v, int32_t balance, int32_t spread, int32_t& left, int32_t& right) {
-  left = v;
-  right = v;
-  if (balance > 0) left = static_cast<int16_t>((v * (4096 - balance)) >> 12);
-  if (balance < 0) right = static_cast<int16_t>((v * (4096 + balance)) >> 12);
-  if (spread < 0) right = -right;
-}
-
-// Linear interpolation between two elements, lifted to the signed 16-bit range. The 16-bit
-// product is formed in 64 bits: a full-scale swing times a fraction above one half overflows 32.
-template <int Bits>
-inline int32_t interpolate(const uint8_t* data, int64_t i0, int64_t i1, int32_t f) {
-  if constexpr (Bits == 16) {
-    const auto* d = reinterpret_cast<const int16_t*>(data);
-    const int32_t s0 = d[i0];
-    const int32_t s1 = d[i1];
-    return s0 + static_cast<int32_t>((int64_t{s1 - s0} * f) >> 16);
-  } else {
-    const int32_t u0 = data[i0];
-    const int32_t u1 = data[i1];
-    return (((u1 - u0) * f) >> 8) + u0 * 256 - 32768;
-  }
-}
-
-// Adds with wrap-around: the accumulator is 32 bits and clipping comes only at rendering.
-inline void accumulate(int32_t& slot, int32_t value) {
-  slot = static_cast<int32_t>(static_cast<uint32_t>(slot) + static_cast<uint32_t>(value));
-}
-
-template <int Bits, int Channels>
-inline void mix_frame(const uint8_t* data, int64_t position, int32_t left, int32_t right,
-                      int32_t* acc) {
-  const int64_t p = position >> 32;
-  int32_t x;
-  int32_t y;
-  if constexpr (Channels == 1) {
-    const auto f = static_cast<int32_t>((position >> 16) & 0xFFFF);
-    x = interpolate<Bits>(data, p, p + 1, f);
-    y = x;
-  } else {
-    const int64_t q = p & ~int64_t{1};
-    const auto f = static_cast<int32_t>((position >> 17) & 0xFFFF);
-    x = interpolate<Bits>(data, q, q + 2, f);
-    y = interpolate<Bits>(data, q + 1, q + 3, f);
-  }
-  accumulate(acc[0], (x * left) >> 8);
-  accumulate(acc[1], (y * right) >> 8);
-}
-
 // The eight inner loops: ramped or constant, 8 or 16 bits, mono or stereo. Runs on the mixing
 // thread. At a constant step the frames up to the end of the sample are known in advance, so
-// the inner loop runs without the end check, which then happens where the end is reached.
+// they go to the instruction set's span loop without the end check, which then happens where
+// the end is reached. A ramp changes the gains and the step every frame and stays plain.
 template <int Bits, int Channels, bool Ramp>
-int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames) {
+int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames, mix_span_fn span) {
   int32_t left = 0;
   int32_t right = 0;
   if constexpr (!Ramp) pan_gains(run.va >> 8, run.balance, run.spread, left, right);
@@ -95,14 +47,17 @@ int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames) {
     if constexpr (Ramp) {
       n = 1;
       pan_gains(static_cast<int16_t>(va >> 8), run.balance, run.spread, left, right);
-    } else if (inc > 0) {
-      const int64_t to_end = (run.end - position + inc - 1) / inc;
-      if (to_end < n) n = static_cast<int>(to_end);
-    }
-    for (int k = 0; k < n; ++k) {
       mix_frame<Bits, Channels>(data, position, left, right, acc);
       acc += 2;
       position += inc;
+    } else {
+      if (inc > 0) {
+        const int64_t to_end = (run.end - position + inc - 1) / inc;
+        if (to_end < n) n = static_cast<int>(to_end);
+      }
+      span(data, position, inc, left, right, acc, n);
+      acc += 2 * n;
+      position += inc * n;
     }
     travelled += inc * n;
     done += n;
@@ -123,7 +78,7 @@ int mix_frames(voice_run& run, const uint8_t* data, int32_t* acc, int frames) {
   return result;
 }
 
-using frames_fn = int (*)(voice_run&, const uint8_t*, int32_t*, int);
+using frames_fn = int (*)(voice_run&, const uint8_t*, int32_t*, int, mix_span_fn);
 
 template <bool Ramp>
 frames_fn pick_loop(int bits, int channels) {
@@ -187,7 +142,7 @@ int mixer::mix_voice(sound* s, int32_t* acc, int count) {
     run.inc_growth = (((step1 * channels) << 16) - run.inc) / frames;
     s->gain_now.store(static_cast<int16_t>(g1), relaxed);
     s->speed_now.store(speed_target, relaxed);
-    result = pick_loop<true>(sample->bits, channels)(run, sample->data, acc, frames);
+    result = pick_loop<true>(sample->bits, channels)(run, sample->data, acc, frames, nullptr);
   } else if (g1 == 0) {
     s->gain_now.store(0, relaxed);
     const int64_t advance = run.inc * frames;
@@ -200,7 +155,8 @@ int mixer::mix_voice(sound* s, int32_t* acc, int count) {
         result = MIX_ENDED;
     }
   } else {
-    result = pick_loop<false>(sample->bits, channels)(run, sample->data, acc, frames);
+    const mix_span_fn span = kernels->span[sample->bits == 16][channels == 2];
+    result = pick_loop<false>(sample->bits, channels)(run, sample->data, acc, frames, span);
   }
   s->position = run.position;
   s->travelled.store(run.travelled, relaxed);

@@ -30,6 +30,7 @@ void destroy_sound(sound* s) {
 mixer::mixer(int accumulator_entries)
     : accumulator(new int32_t[accumulator_size(accumulator_entries)]()),
       accumulator_length(accumulator_size(accumulator_entries)),
+      kernels(&default_mix_kernels()),
       clock(&mix_clock_ms) {}
 
 mixer::~mixer() {
@@ -164,11 +165,7 @@ void mixer::render_s16(int16_t* dst, int count) {
   if (count == 0 || count > accumulator_length) count = accumulator_length;
   if (count < 0) return;
   mix_pass(count);
-  int32_t* acc = accumulator.get();
-  for (int i = 0; i < count; ++i) {
-    dst[i] = static_cast<int16_t>(std::clamp(acc[i] >> 4, -32768, 32767));
-    acc[i] = 0;
-  }
+  kernels->clip(accumulator.get(), dst, count);
 }
 
 }  // namespace sonvra

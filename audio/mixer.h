@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "audio/mix_kernels.h"
 #include "audio/mix_output.h"
 #include "audio/mix_sound.h"
 #include "audio/pcm_sample.h"
@@ -66,6 +67,9 @@ class mixer : public output {
   sound* active = nullptr;
   sound_ring<sound*> incoming;
   sound_ring<sound*> spare;
+  // The loops that mix and clip, for the processor's instruction set; replaceable so that the
+  // sets can be compared with each other.
+  const mix_kernels* kernels;
   // The millisecond clock that stamps queued sounds and times their start; replaceable so that
   // the start delay can be tested.
   int (*clock)() = nullptr;

@@ -25,12 +25,14 @@ pcm_sample* make_pcm_sample(int frames, int bits, int channels, int frequency, c
   sample->frame_count = frames;
   sample->byte_count = static_cast<int>(byte_count);
   sample->allocated_bytes = sample->byte_count + frame_bytes;
-  // malloc storage holds the int16 frames the mixer reads; at least one byte so it is never null.
-  sample->data = static_cast<uint8_t*>(std::malloc(std::max(sample->allocated_bytes, 1)));
+  // malloc storage holds the int16 frames the mixer reads, and is never null.
+  sample->data = static_cast<uint8_t*>(
+      std::malloc(static_cast<size_t>(sample->allocated_bytes) + PCM_SAMPLE_SLACK));
   if (!sample->data) {
     delete sample;
     return nullptr;
   }
+  std::memset(sample->data + sample->allocated_bytes, 0, PCM_SAMPLE_SLACK);
   sample->write_ptr = sample->data;
   if (pcm && frames > 0) {
     std::memcpy(sample->data, pcm, sample->byte_count);
