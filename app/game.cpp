@@ -1,6 +1,5 @@
 #include "app/game.h"
 
-#include "app/modules.h"
 #include "core/application.h"
 #include "graphics/open_graphics.h"
 #include "render2d/draw_primitives.h"
@@ -12,10 +11,6 @@
 #include "util/random.h"
 
 namespace {
-
-constexpr int32_t kEscape = 27;
-constexpr int32_t kLeftButton = 1;
-constexpr int32_t kAdditive = 4;
 
 TString Decimal(int32_t value) {
   return StringFromInt(value);
@@ -55,7 +50,7 @@ void TGame::OpenDisplay() {
 
 void TGame::EnterTitle() {
   SetDrawAlpha(0.75f);
-  SetDrawBlend(kAdditive);
+  SetDrawBlend(BLEND_ADDITIVE);
   // Clicks made during a run or the pause after it must not start the next run.
   ClearMouseHits();
 }
@@ -88,13 +83,13 @@ bool TGame::TitleFrame() {
   // waits in the hit count until the prompt comes back.
   if (ElapsedMillis() % 500 > 250) {
     DrawString(Str("Click mouse to play!"), 0, 530);
-    if (KeyWasHit(kEscape)) EndProgram();
+    if (KeyWasHit(KEY_ESCAPE)) EndProgram();
   }
 
   DrawBackgroundLines(20);
   FlipGraphics(-1);
   ClearGraphics();
-  return MouseWasHit(kLeftButton) != 0;
+  return MouseWasHit(MOUSE_LEFT) != 0;
 }
 
 void TGame::DrawBackgroundLines(double colourRange) {
@@ -137,7 +132,7 @@ bool TGame::RunFrame() {
 
   SetDrawColor(80, 0, 80);
   SetDrawScale(6, 6);
-  if (KeyWasHit(kEscape)) EndProgram();
+  if (KeyWasHit(KEY_ESCAPE)) EndProgram();
   TString time = Str("Time:") + Decimal(runSeconds_);
   DrawString(time, static_cast<float>(400 - StringWidth(time) * 3), 40);
 
@@ -218,8 +213,7 @@ void TGame::Run() {
   }
 }
 
-void RunGameModule() {
-  InitAllModules();
+void RunGame() {
   static TGame game;
   game.Run();
 }

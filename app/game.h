@@ -66,5 +66,5 @@ class TGame {
   const char* verdict_ = "";
 };
 
-// The game module: runs every module initialiser, then the game itself.
-void RunGameModule();
+// The game itself, started by RunEngine once every engine module is initialised.
+void RunGame();

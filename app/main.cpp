@@ -1,6 +1,6 @@
 #include "app/game.h"
-#include "app/process_entry.h"
+#include "engine/run_engine.h"
 
 int main(int argc, char** argv) {
-  return RunProcess(argc, argv, RunGameModule);
+  return RunEngine(argc, argv, RunGame);
 }

@@ -1,6 +1,7 @@
 #include "audio/audio_sample_loader.h"
 
 #include "core/exceptions.h"
+#include "core/warning.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ TRef<TAudioSampleLoader> FirstAudioSampleLoader() {
 
 TRef<TAudioSample> LoadAudioSampleFrom(const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForReading(url);
-  if (!stream) return nullptr;
+  if (!stream) {
+    WarnLoadFailed("sound", url, WhyUrlDidNotOpen(url));
+    return nullptr;
+  }
   CloseOnExit closer(*stream);
   const int32_t start = stream->Position();
   if (start == -1) throw TRuntimeException(Str("Stream is not seekable"));
@@ -47,6 +51,7 @@ TRef<TAudioSample> LoadAudioSampleFrom(const TRef<TObject>& url) {
     }
     if (sample) return sample;
   }
+  WarnLoadFailed("sound", url, "not a sound the loaders read, or a damaged one");
   return nullptr;
 }
 

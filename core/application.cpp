@@ -93,6 +93,9 @@ const TString& ProgramPath() {
 const TString& ApplicationTitle() {
   return AppGlobals().applicationTitle;
 }
+void SetApplicationTitle(const TString& title) {
+  AppGlobals().applicationTitle = title;
+}
 const std::vector<TString>& CommandArguments() {
   return AppGlobals().commandArguments;
 }

@@ -6,7 +6,8 @@
 
 #include "core/text.h"
 
-// Process-wide application state, set once at start-up and read-only afterwards.
+// Process-wide application state, set once at start-up and read-only afterwards, except the
+// title, which a game may set.
 
 // Sets the globals below and changes the working directory to the program directory, so that
 // relative paths resolve next to the executable whatever directory the program started from.
@@ -16,7 +17,10 @@ void StartApplication(int argc, const char* const* argv, const std::string& prog
 const TString& StartDirectory();
 const TString& ProgramDirectory();
 const TString& ProgramPath();
+// "Quorvex Application" until the game sets its own: the caption of the graphics window and of
+// message boxes. A window takes the title that is current when it opens.
 const TString& ApplicationTitle();
+void SetApplicationTitle(const TString& title);
 const std::vector<TString>& CommandArguments();
 
 // Splits an executable's full path (any separator) into the directory and the path with "/"

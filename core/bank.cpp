@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "core/little_endian.h"
+#include "core/warning.h"
 
 namespace {
 
@@ -127,7 +128,10 @@ int TBank::SaveTo(const TString& url) {
 
 TRef<TBank> TBank::LoadFrom(const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForReading(url);
-  if (!stream) return nullptr;
+  if (!stream) {
+    WarnLoadFailed("bank", url, WhyUrlDidNotOpen(url));
+    return nullptr;
+  }
   TByteArray bytes = LoadBytes(TRef<TObject>(stream));
   auto bank = Allocate(static_cast<int32_t>(bytes.size()));
   if (!bytes.empty()) std::memcpy(bank->buffer_, bytes.data(), bytes.size());

@@ -52,6 +52,13 @@ TString WorkingDirectory();
 int SetWorkingDirectory(const TString& path);
 TString AbsolutePath(const TString& path);
 
+// The folder where the game keeps its own files (scores, settings, saved games): name inside the
+// user's data folder, $XDG_DATA_HOME or else ~/.local/share. It is made (mode 0700) when it does
+// not exist yet. Name is a folder name such as "breakout" or "studio/breakout"; an empty or
+// absolute name, or one with "." or ".." parts, answers the empty text with a warning, and so
+// does a folder that cannot be made. No trailing "/".
+TString UserDataDirectory(const TString& name);
+
 // An open directory listing; closed by CloseDirectory or when the last reference goes.
 class TDirectoryHandle : public TObject {
  public:

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "core/stream.h"
+#include "core/warning.h"
 
 namespace {
 
@@ -98,7 +99,10 @@ void SaveText(const TString& text, const TString& url) {
 
 TRef<TObject> LoadObjectFile(const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForReading(url);
-  if (!stream) return nullptr;
+  if (!stream) {
+    WarnLoadFailed("object file", url, WhyUrlDidNotOpen(url));
+    return nullptr;
+  }
   CloseOnExit closer(stream);
   TRef<TObject> object = stream->DecodeObject();
   closer.Close();

@@ -1,6 +1,7 @@
 #include "graphics/current_graphics.h"
 
 #include "core/exceptions.h"
+#include "graphics/graphics_driver.h"
 #include "graphics/open_graphics.h"
 
 namespace {

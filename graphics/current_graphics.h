@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "graphics/graphics_driver.h"
 #include "graphics/graphics_mode.h"
-#include "platform/window.h"
 
 // The graphics module's driver and context selection. One driver is current; contexts are made
 // through it with the default flags added, and one context is current with its settings cached
@@ -27,9 +25,9 @@ void GraphicsModeAt(int32_t index, int32_t& width, int32_t& height, int32_t& dep
 int32_t HasGraphicsMode(int32_t width, int32_t height, int32_t depth, int32_t hertz);
 
 // Null when the driver cannot make the context; errors raised by the driver are swallowed.
+// (AttachGraphicsContext, for a window the program made itself, is in graphics_driver.h.)
 TRef<TGraphics> CreateGraphicsContext(int32_t width, int32_t height, int32_t depth, int32_t hertz,
                                       int32_t flags);
-TRef<TGraphics> AttachGraphicsContext(TWindowHandle window, int32_t flags);
 void CloseGraphicsContext(const TRef<TGraphics>& context);
 
 // Makes the context current (switching to its driver when needed); null leaves none current.

@@ -29,3 +29,7 @@ class TGraphicsDriver : public TDataType {
   // Shows the back buffer; a non-zero sync waits for the display's vertical retrace.
   virtual void PresentFrame(int32_t sync) = 0;
 };
+
+// A context on a window the program made itself, through the current driver with the default
+// flags added; null when the driver cannot attach to it.
+TRef<TGraphics> AttachGraphicsContext(TWindowHandle window, int32_t flags);

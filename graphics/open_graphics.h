@@ -7,8 +7,12 @@
 // The display the application opens, and frame pacing for it.
 
 // Closes the display opened before, makes a context through the current driver and selects it.
-// A non-zero hertz paces FlipGraphics(-1) to that rate, unless the context is full screen and
-// the display's vertical retrace turns out to pace it already. Null when no context can be made.
+// Depth 0 opens a window of width by height pixels (its client area); any other depth (16, 24 or
+// 32) the full screen in that mode. Flags are GFX_ buffer flags (graphics/graphics.h) added to the
+// driver's defaults; 0 asks for the defaults. The window's caption is ApplicationTitle(), so call
+// SetApplicationTitle first. A non-zero hertz paces FlipGraphics(-1) to that rate, unless the
+// context is full screen and the display's vertical retrace turns out to pace it already. Null when
+// no context can be made.
 TRef<TGraphics> OpenGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz,
                              int32_t flags);
 // Closes the context OpenGraphics made, if any. Also runs at exit.

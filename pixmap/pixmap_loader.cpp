@@ -1,5 +1,7 @@
 #include "pixmap/pixmap_loader.h"
 
+#include "core/warning.h"
+
 namespace {
 TRef<TPixmapLoader>& Head() {
   static TRef<TPixmapLoader> head;
@@ -17,7 +19,10 @@ TRef<TPixmapLoader> FirstPixmapLoader() {
 
 TRef<TPixmap> LoadPixmapFrom(const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForReading(url);
-  if (!stream) return nullptr;
+  if (!stream) {
+    WarnLoadFailed("picture", url, WhyUrlDidNotOpen(url));
+    return nullptr;
+  }
   TRef<TPixmap> pixmap;
   try {
     const int32_t start = stream->Position();
@@ -35,6 +40,7 @@ TRef<TPixmap> LoadPixmapFrom(const TRef<TObject>& url) {
     throw;
   }
   stream->CloseIO();
+  if (!pixmap) WarnLoadFailed("picture", url, "not a picture the loaders read, or a damaged one");
   return pixmap;
 }
 

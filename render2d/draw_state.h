@@ -2,6 +2,15 @@
 
 #include <cstdint>
 
+// Blend modes for SetDrawBlend. Any other value draws as BLEND_OPAQUE.
+enum : int32_t {
+  BLEND_CUTOUT = 1,       // no blending; pixels with alpha below 0.5 are discarded
+  BLEND_OPAQUE = 2,       // no blending, no alpha test
+  BLEND_TRANSLUCENT = 3,  // source by its alpha over destination by one minus that alpha
+  BLEND_ADDITIVE = 4,     // source by its alpha added to the destination
+  BLEND_MULTIPLY = 5,     // destination multiplied by the source colour
+};
+
 // Drawing state of the current 2D graphics. Each setter stores its values in the current
 // context and passes them to the current 2D driver; nothing is validated or clamped here. All
 // of them need a current context: without one they raise a runtime error.

@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "core/exceptions.h"
+#include "core/warning.h"
 #include "render2d/vell2d_driver.h"
 
 namespace {
@@ -86,7 +87,13 @@ void TImageFont::RenderText(const TString& text, float x, float y, float xx, flo
 
 TRef<TImageFont> TImageFont::FromFontFile(const TRef<TObject>& url, float size, int32_t style) {
   TRef<TFont> font = LoadFontThroughLoaders(url, size, style);
-  if (font == nullptr) return nullptr;
+  if (font == nullptr) {
+    TRef<TStream> probe = OpenForReading(url);
+    if (probe) probe->CloseIO();
+    WarnLoadFailed("font", url,
+                   probe ? "not a font the loaders read, or a damaged one" : WhyUrlDidNotOpen(url));
+    return nullptr;
+  }
   auto imageFont = MakeRef<TImageFont>();
   imageFont->SourceFont = font;
   const int32_t count = font->GlyphCount();

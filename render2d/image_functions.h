@@ -4,6 +4,15 @@
 
 #include "render2d/image.h"
 
+// Image flags for LoadImageFile, LoadImageStrip, NewImage and SetDefaultImageFlags; images
+// keep them.
+enum : int32_t {
+  IMAGE_KEYED = 1,     // the mask colour was turned transparent when the pixmap was stored
+  IMAGE_SMOOTH = 2,    // filter linearly when scaled
+  IMAGE_MIPCHAIN = 4,  // build and use reduced copies for minification
+  IMAGE_BLANK = 8,     // made empty; no effect on drawing
+};
+
 // Loading, making and editing images with the process-wide defaults: image flags (3 =
 // IMAGE_KEYED + IMAGE_SMOOTH at start), the mask colour (black at start) and auto-centring
 // (off at start). Flags -1 stands for the default flags.

@@ -5,24 +5,9 @@
 
 #include "graphics/graphics_driver.h"
 #include "pixmap/pixmap.h"
+#include "render2d/draw_state.h"
 #include "render2d/image_frame.h"
-
-// Blend modes. Any other value draws as BLEND_OPAQUE.
-enum : int32_t {
-  BLEND_CUTOUT = 1,       // no blending; pixels with alpha below 0.5 are discarded
-  BLEND_OPAQUE = 2,       // no blending, no alpha test
-  BLEND_TRANSLUCENT = 3,  // source by its alpha over destination by one minus that alpha
-  BLEND_ADDITIVE = 4,     // source by its alpha added to the destination
-  BLEND_MULTIPLY = 5,     // destination multiplied by the source colour
-};
-
-// Image flags, kept by images and passed to MakeImageFrame.
-enum : int32_t {
-  IMAGE_KEYED = 1,     // the mask colour was turned transparent when the pixmap was stored
-  IMAGE_SMOOTH = 2,    // filter linearly when scaled
-  IMAGE_MIPCHAIN = 4,  // build and use reduced copies for minification
-  IMAGE_BLANK = 8,     // made empty; no effect on drawing
-};
+#include "render2d/image_functions.h"
 
 // A graphics driver that also draws: it receives resolved drawing state and primitives in local
 // coordinates. A local point (x, y) reaches the screen at (x*xx + y*xy + tx, x*yx + y*yy + ty),

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/object.h"
+#include "system/key_codes.h"
 
 // Polled input: a hook on EventHookId keeps key, mouse and character state from the events, so
 // that the application can ask once per frame. Every query first lets the platform process
@@ -13,8 +14,9 @@
 void StartInputPolling(TRef<TObject> sourceFilter);
 void StopInputPolling();
 
-// Presses since last asked; asking resets the count. Key codes are 0-255, buttons 1 left,
-// 2 right, 3 middle; anything outside those answers 0.
+// Presses since last asked; asking resets the count. Keys are the KEY_ codes (0-255) and buttons
+// MOUSE_LEFT, MOUSE_RIGHT and MOUSE_MIDDLE, from system/key_codes.h; anything outside those
+// answers 0.
 int32_t KeyWasHit(int32_t key);
 int32_t KeyIsDown(int32_t key);
 // The next typed character, or 0 when none is waiting.

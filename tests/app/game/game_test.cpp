@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/modules.h"
+#include "engine/modules.h"
 #include "graphics/gl_graphics.h"
 #include "graphics/open_graphics.h"
 #include "platform/clock.h"

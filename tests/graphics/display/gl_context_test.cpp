@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/application.h"
 #include "core/exceptions.h"
 #include "graphics/current_graphics.h"
 #include "graphics/gl_graphics.h"
@@ -61,6 +62,14 @@ TEST_F(GLContexts, WindowedContextHasTheExactClientAreaAtThirtyTwo) {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 800);
+}
+
+TEST_F(GLContexts, WindowTakesTheTitleTheGameSet) {
+  SetApplicationTitle(Str("Breakout"));
+  TRef<TGraphics> g = OpenGLGraphics(64, 48, 0, 0, 0);
+  SetApplicationTitle(Str("Quorvex Application"));
+  ASSERT_FALSE(g == nullptr);
+  EXPECT_EQ(StringToBytes(PlatformWindowTitle(WindowOf(g))), "Breakout");
 }
 
 TEST_F(GLContexts, BuffersFollowTheFlags) {

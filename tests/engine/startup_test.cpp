@@ -40,7 +40,7 @@ TEST(Startup, SignalIsReportedAndEndsTheProgram) {
   EXPECT_EQ(r.err, "Received Signal\n");
 }
 
-TEST(Startup, EveryModuleInitialiserRunsOnceInOrder) {
+TEST(Startup, RunEngineRunsEveryModuleInitialiserOnceInOrderBeforeTheGame) {
   ChildResult r = RunChild(STARTUP_PROBE, {"modules"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // Registration order matters where one module's body uses another's registrations.

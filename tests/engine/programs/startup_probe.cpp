@@ -1,5 +1,5 @@
-// A small program that goes through the real process entry and shows what start-up did,
-// driven by its first argument. The start-up tests run it as a child process.
+// A small program that goes through the real process entry (RunEngine for "modules") and shows
+// what start-up did, driven by its first argument. The start-up tests run it as a child process.
 #include <unistd.h>
 
 #include <csignal>
@@ -7,11 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/modules.h"
-#include "app/process_entry.h"
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "core/module_init.h"
+#include "engine/modules.h"
+#include "engine/process_entry.h"
+#include "engine/run_engine.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void Body() {
   } else if (mode == "signal") {
     std::raise(SIGTERM);
   } else if (mode == "modules") {
-    InitAllModules();
+    // RunEngine has run every initialiser already; running them again adds none.
     InitAllModules();
     for (const auto& name : InitialisedModules()) std::printf("%s\n", name.c_str());
   }
@@ -50,5 +51,6 @@ void Body() {
 
 int main(int argc, char** argv) {
   mode = argc > 1 ? argv[1] : "";
+  if (mode == "modules") return RunEngine(argc, argv, Body);
   return RunProcess(argc, argv, Body);
 }

@@ -1,4 +1,4 @@
-#include "app/modules.h"
+#include "engine/modules.h"
 
 #include "audio/modules.h"
 #include "core/modules.h"

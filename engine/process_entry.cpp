@@ -1,4 +1,4 @@
-#include "app/process_entry.h"
+#include "engine/process_entry.h"
 
 #include <unistd.h>
 

@@ -1,0 +1,80 @@
+# The engine as a package: the Quorvex::Quorvex target, installed headers and libraries, the
+# CMake package config and a pkg-config file.
+
+# Layers in link order, highest first (each links only the ones after it).
+set(QUORVEX_LAYERS engine render2d graphics audio system pixmap platform util core)
+
+# The public headers: include/quorvex/quorvex.h and every engine header it reaches. platform/
+# is never among them; a public header that includes one stops the configuration here.
+function(quorvex_public_headers out)
+  set(pending ${PROJECT_SOURCE_DIR}/include/quorvex/quorvex.h)
+  set(found "")
+  while(pending)
+    list(POP_FRONT pending file)
+    file(STRINGS ${file} lines REGEX "^#include \"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      if(header MATCHES "^platform/")
+        file(RELATIVE_PATH from ${PROJECT_SOURCE_DIR} ${file})
+        message(FATAL_ERROR "${from} is public but includes ${header}; platform/ is internal")
+      endif()
+      if(NOT header IN_LIST found)
+        if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+          message(FATAL_ERROR "public header ${header} is not in the source tree")
+        endif()
+        list(APPEND found ${header})
+        list(APPEND pending ${PROJECT_SOURCE_DIR}/${header})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One target for games: every layer, the public include folder and C++20.
+add_library(quorvex INTERFACE)
+add_library(Quorvex::Quorvex ALIAS quorvex)
+set_target_properties(quorvex PROPERTIES EXPORT_NAME Quorvex)
+target_link_libraries(quorvex INTERFACE ${QUORVEX_LAYERS})
+target_include_directories(quorvex INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
+target_compile_features(quorvex INTERFACE cxx_std_20)
+foreach(layer IN LISTS QUORVEX_LAYERS)
+  # Installed next to other libraries, so the file names say whose they are.
+  set_target_properties(${layer} PROPERTIES OUTPUT_NAME quorvex_${layer} EXPORT_NAME ${layer})
+  target_include_directories(${layer} INTERFACE $<INSTALL_INTERFACE:include/quorvex>)
+endforeach()
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+quorvex_public_headers(QUORVEX_PUBLIC_HEADERS)
+install(FILES include/quorvex/quorvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvex)
+foreach(header IN LISTS QUORVEX_PUBLIC_HEADERS)
+  get_filename_component(dir ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvex/${dir})
+endforeach()
+
+install(TARGETS quorvex ${QUORVEX_LAYERS} EXPORT QuorvexTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set(QUORVEX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvex)
+install(EXPORT QuorvexTargets NAMESPACE Quorvex:: DESTINATION ${QUORVEX_CMAKE_DIR})
+configure_package_config_file(cmake/QuorvexConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/QuorvexConfig.cmake INSTALL_DESTINATION ${QUORVEX_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/QuorvexConfig.cmake
+  ${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake DESTINATION ${QUORVEX_CMAKE_DIR})
+
+# pkg-config: the static libraries in link order, then what they need. The prefix is found from
+# the file's own place, so that cmake --install --prefix P may pick any P.
+set(QUORVEX_PC_PREFIX "\${pcfiledir}/..")
+string(REPLACE "/" ";" libdir_parts ${CMAKE_INSTALL_LIBDIR})
+foreach(part IN LISTS libdir_parts)
+  string(APPEND QUORVEX_PC_PREFIX "/..")
+endforeach()
+set(QUORVEX_PC_LIBS "")
+foreach(layer IN LISTS QUORVEX_LAYERS)
+  string(APPEND QUORVEX_PC_LIBS " -lquorvex_${layer}")
+endforeach()
+configure_file(cmake/quorvex.pc.in ${PROJECT_BINARY_DIR}/quorvex.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quorvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

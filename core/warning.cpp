@@ -1,0 +1,75 @@
+#include "core/warning.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/system_path.h"
+
+namespace {
+
+constexpr size_t kLongestName = 300;
+
+std::atomic<bool> warningsOn{true};
+
+}  // namespace
+
+void WriteWarning(std::string_view text) {
+  if (!warningsOn.load(std::memory_order_relaxed)) return;
+  std::string line = "warning: ";
+  line.append(text);
+  line.push_back('\n');
+  // One write, so that lines from several threads do not interleave.
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void WriteWarning(const TString& text) {
+  WriteWarning(StringToBytes(text));
+}
+
+void WarnLoadFailed(std::string_view what, const TString& name, std::string_view reason) {
+  std::string shown = StringToBytes(name);
+  if (shown.size() > kLongestName) {
+    shown.resize(kLongestName);
+    shown += "...";
+  }
+  std::string text = "cannot load ";
+  text.append(what);
+  text += " \"" + shown + "\": ";
+  text.append(reason);
+  WriteWarning(text);
+}
+
+void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string_view reason) {
+  WarnLoadFailed(what, url ? ObjectToString(url) : Str("(null)"), reason);
+}
+
+std::string WhyUrlDidNotOpen(const TRef<TObject>& url) {
+  std::string path;
+  if (!IsString(url) || !SystemPath(UnboxString(url), path) || path.empty())
+    return "it does not open";
+  if (path.find("::") != std::string::npos) return "nothing opens that protocol and path";
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? "no such file" : std::strerror(errno);
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return "it does not open";
+}
+
+void SetWarningsEnabled(int32_t enabled) {
+  warningsOn.store(enabled != 0, std::memory_order_relaxed);
+}
+
+int32_t WarningsEnabled() {
+  return warningsOn.load(std::memory_order_relaxed) ? 1 : 0;
+}

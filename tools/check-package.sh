@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Checks the engine as a package, the way a game outside the tree uses it: installs the engine
+# from an existing build folder into a temporary prefix, then builds the small game in
+# tests/package three ways (find_package, add_subdirectory, pkg-config) and runs each build under
+# its own Xvfb: the window must open and draw, and Escape must end the game with exit code 0.
+# Also checks that the game printed in docs/getting-started.md is tests/package/catch.cpp.
+# Usage: bash tools/check-package.sh [engine build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build}
+work=$(mktemp -d /tmp/quorvex-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+launcher=()
+command -v ccache >/dev/null &&
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# The guide's game is the game built here, word for word.
+sed -n '/^```cpp$/,/^```$/p' docs/getting-started.md | sed '1d;$d' | sed '/^```/d' >"$work/guide.cpp"
+if ! diff -u tests/package/catch.cpp "$work/guide.cpp"; then
+  echo "docs/getting-started.md shows a different game than tests/package/catch.cpp" >&2
+  exit 1
+fi
+
+echo "== install into $work/prefix"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+if [ -d "$work/prefix/include/quorvex/platform" ]; then
+  echo "platform/ headers were installed" >&2
+  exit 1
+fi
+
+echo "== find_package"
+cmake -S tests/package -B "$work/find" "${generator[@]}" "${launcher[@]}" \
+  -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/find" -j2 >/dev/null
+
+echo "== add_subdirectory"
+cmake -S tests/package -B "$work/sub" "${generator[@]}" "${launcher[@]}" \
+  -DQUORVEX_SOURCE_DIR="$root" >/dev/null
+cmake --build "$work/sub" -j2 --target catch >/dev/null
+if [ -e "$work/sub/quorvex/tests" ] || [ -e "$work/sub/quorvex/bench" ]; then
+  echo "add_subdirectory built the engine's tests or benchmarks" >&2
+  exit 1
+fi
+
+echo "== pkg-config"
+mkdir -p "$work/pc"
+# shellcheck disable=SC2046
+g++ -o "$work/pc/catch" tests/package/catch.cpp \
+  $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs quorvex)
+
+# Runs one build of the game on a private X server: the window shows the white bat on black,
+# then Escape ends the game with exit code 0 and the best score is saved.
+play() {
+  local game=$1 log=$work/play.log
+  rm -rf "$work/data"
+  XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" \
+    bash "$root/tools/check-package-run.sh" "$game" "$work/shot.png" >"$log" 2>&1 || {
+    cat "$log" >&2
+    echo "$game: failed" >&2
+    exit 1
+  }
+  if [ ! -f "$work/data/catch/best.txt" ]; then
+    cat "$log" >&2
+    echo "$game: no best score saved in the data folder" >&2
+    exit 1
+  fi
+  echo "$game: ok"
+}
+play "$work/find/catch"
+play "$work/sub/catch"
+play "$work/pc/catch"
+echo "package check passed"
