@@ -52,6 +52,7 @@
 #include "pixmap/pixmap_loader.h"
 #include "pixmap/pixmap_mask.h"
 #include "pixmap/pixmap_mirror.h"
+#include "pixmap/pixmap_saver_png.h"
 #include "pixmap/pixmap_scale.h"
 
 // The display.
