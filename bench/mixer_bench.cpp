@@ -1,6 +1,8 @@
-// Renders one second of 44100 Hz stereo output with 1, 64 and 512 voices through the mixer and,
-// in the same run, through OpenAL Soft's loopback device with linear resampling, and prints
-// the share of one core that real-time playback would take with each.
+// Renders one second of 44100 Hz stereo output with 1, 64, 512 and 2048 voices through the mixer
+// and, in the same run, through OpenAL Soft's loopback device with linear resampling, and prints
+// the share of one core that real-time playback would take with each. The mixer uses the loops
+// it would pick for this processor; QUORVEX_MIXER_ISA=plain, sse2 or avx2 asks for others. The
+// last line is for scripts: mixer voices=512 engine_core_pct=X openal_core_pct=Y ratio=Z.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -11,10 +13,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/mix_kernels.h"
 #include "audio/mixer.h"
 
 namespace {
@@ -99,12 +103,12 @@ double time_mixer(const std::vector<source>& sources, int voices) {
   return best(times);
 }
 
-// OpenAL Soft reads its settings from ALSOFT_CONF: linear resampling everywhere, room for 1024
+// OpenAL Soft reads its settings from ALSOFT_CONF: linear resampling everywhere, room for 4096
 // sources, no dithering, no HRTF.
 void configure_openal() {
   const std::string path = "/tmp/mixer_bench_alsoft.conf";
   std::ofstream conf(path);
-  conf << "[general]\nresampler = linear\nsources = 1024\ndither = false\nhrtf = false\n";
+  conf << "[general]\nresampler = linear\nsources = 4096\ndither = false\nhrtf = false\n";
   conf.close();
   setenv("ALSOFT_CONF", path.c_str(), 1);
   setenv("ALSOFT_LOGLEVEL", "0", 1);
@@ -132,9 +136,9 @@ bool open_openal(openal& al) {
                                ALC_FREQUENCY,
                                RATE,
                                ALC_MONO_SOURCES,
-                               512,
+                               2048,
                                ALC_STEREO_SOURCES,
-                               512,
+                               2048,
                                ALC_HRTF_SOFT,
                                ALC_FALSE,
                                ALC_OUTPUT_LIMITER_SOFT,
@@ -210,9 +214,15 @@ int main() {
   if (have_openal)
     std::printf("OpenAL Soft %s, resampler %s\n", alGetString(AL_VERSION),
                 al.linear >= 0 ? "linear" : "default");
+  std::printf("mixer loops: %s (this processor runs:", sonvra::default_mix_kernels().name);
+  for (const char* name : {"plain", "sse2", "avx2"})
+    if (sonvra::find_mix_kernels(name)) std::printf(" %s", name);
+  std::printf(")\n");
   std::printf("%6s | %12s %10s | %12s %10s | %8s\n", "voices", "mixer ms", "core %", "OpenAL ms",
               "core %", "ratio");
-  for (int voices : {1, 64, 512}) {
+  double summary_ours = 0;
+  double summary_theirs = -1;
+  for (int voices : {1, 64, 512, 2048}) {
     const double ours = time_mixer(sources, voices);
     const double theirs = have_openal ? time_openal(al, sources, voices) : -1;
     std::printf("%6d | %12.3f %9.3f%% | ", voices, ours * 1e3, ours * 100);
@@ -220,7 +230,17 @@ int main() {
       std::printf("%12.3f %9.3f%% | %8.2f\n", theirs * 1e3, theirs * 100, theirs / ours);
     else
       std::printf("%12s %10s | %8s\n", "n/a", "", "");
+    if (voices == 512) {
+      summary_ours = ours;
+      summary_theirs = theirs;
+    }
   }
+  if (summary_theirs > 0)
+    std::printf("mixer voices=512 engine_core_pct=%.3f openal_core_pct=%.3f ratio=%.2f\n",
+                summary_ours * 100, summary_theirs * 100, summary_theirs / summary_ours);
+  else
+    std::printf("mixer voices=512 engine_core_pct=%.3f openal_core_pct=nan ratio=nan\n",
+                summary_ours * 100);
   if (have_openal) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(al.context);
