@@ -9,7 +9,7 @@ namespace sonvra {
 // thread. 8-bit data is unsigned (128 = silence), 16-bit data signed native-endian. One guard
 // frame follows the last frame so that interpolation may read one frame past it, and
 // PCM_SAMPLE_SLACK zero bytes follow that, outside allocated_bytes, so that vector loops may load
-// a whole word at the last element.
+// whole vectors near the last element.
 struct pcm_sample {
   int frequency = 0;
   int channels = 0;
@@ -30,7 +30,7 @@ struct pcm_sample {
   ~pcm_sample();
 };
 
-constexpr int PCM_SAMPLE_SLACK = 8;
+constexpr int PCM_SAMPLE_SLACK = 32;
 
 // Largest buffer a sample may own; also keeps every 32.32 position of the mixer in range.
 constexpr int PCM_SAMPLE_MAX_BYTES = 1 << 30;
