@@ -5,9 +5,9 @@
 //
 // Usage: frame_pacing_bench [--frames N] [--rounds R] [--load] [--trace FILE]
 //   --load   runs two busy processes, one per core, for the whole run
-//   --trace  writes each engine frame's phases (poll, draw, flip hooks, sleep, yield, wake-up
-//            lateness, present) to FILE as CSV and prints where the intervals' deviation from
-//            20 ms comes from
+//   --trace  writes each engine frame's phases (poll, draw, flip hooks, finishing the drawing,
+//            sleep, yield, wake-up lateness, present) to FILE as CSV and prints where the
+//            intervals' deviation from 20 ms comes from
 // The last line reads "pacing engine_p99_ms=X sdl_p99_ms=Y engine_mean_ms=Z": medians over the
 // rounds, the SDL figure of its loop with the final wait.
 #include <GL/gl.h>
@@ -56,7 +56,7 @@ struct Figures {
 
 // One engine frame's phases, in ms, and its instants in ns.
 struct Frame {
-  double poll, draw, hooks, sleep, yield, lateness, present, interval;
+  double poll, draw, hooks, finish, sleep, yield, lateness, present, interval;
   uint64_t deadline, reached, presented;
 };
 
@@ -119,9 +119,10 @@ Figures EngineRound(const Options& o, std::vector<Frame>& trace) {
     const uint64_t deadline = t.deadline != 0 ? t.deadline : t.entered;
     if (i >= kWarmUpFrames) {
       frames.push_back({Millis(start, polled), Millis(polled, drawn), Millis(drawn, t.entered),
-                        Millis(t.entered, t.slept), Millis(t.slept, t.reached),
-                        Millis(deadline, t.reached), Millis(t.reached, t.presented),
-                        Millis(previous, t.presented), deadline, t.reached, t.presented});
+                        Millis(t.entered, t.finished), Millis(t.finished, t.slept),
+                        Millis(t.slept, t.reached), Millis(deadline, t.reached),
+                        Millis(t.reached, t.presented), Millis(previous, t.presented), deadline,
+                        t.reached, t.presented});
     }
     previous = t.presented;
   }
@@ -227,6 +228,7 @@ void PrintTraceFindings(const std::vector<Frame>& trace) {
   row("poll", &Frame::poll);
   row("draw", &Frame::draw);
   row("flip hooks", &Frame::hooks);
+  row("finish drawing", &Frame::finish);
   row("sleep", &Frame::sleep);
   row("yield", &Frame::yield);
   row("wake-up lateness", &Frame::lateness);
@@ -252,11 +254,13 @@ void PrintTraceFindings(const std::vector<Frame>& trace) {
 
 void WriteTrace(const char* path, const std::vector<Frame>& trace) {
   std::ofstream out(path);
-  out << "frame,poll_ms,draw_ms,hooks_ms,sleep_ms,yield_ms,lateness_ms,present_ms,interval_ms\n";
+  out << "frame,poll_ms,draw_ms,hooks_ms,finish_ms,sleep_ms,yield_ms,lateness_ms,present_ms,"
+         "interval_ms\n";
   for (size_t i = 0; i < trace.size(); ++i) {
     const Frame& f = trace[i];
-    out << i << ',' << f.poll << ',' << f.draw << ',' << f.hooks << ',' << f.sleep << ',' << f.yield
-        << ',' << f.lateness << ',' << f.present << ',' << f.interval << '\n';
+    out << i << ',' << f.poll << ',' << f.draw << ',' << f.hooks << ',' << f.finish << ','
+        << f.sleep << ',' << f.yield << ',' << f.lateness << ',' << f.present << ',' << f.interval
+        << '\n';
   }
 }
 

@@ -48,6 +48,10 @@ void TGLGraphicsDriver::PresentFrame(int32_t sync) {
   SwapNativeBuffers(sync);
 }
 
+void TGLGraphicsDriver::FinishFrame() {
+  FinishNativeFrame();
+}
+
 void TGLGraphicsDriver::ToggleSharedContext() {
   ToggleNativeSharedContext();
 }

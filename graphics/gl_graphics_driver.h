@@ -16,6 +16,7 @@ class TGLGraphicsDriver : public TGraphicsDriver {
   // Anything but a TGLGraphics leaves no context current.
   void MakeCurrent(const TRef<TGraphics>& graphics) override;
   void PresentFrame(int32_t sync) override;
+  void FinishFrame() override;
   // Switches to the shared context and back, around making or deleting textures.
   virtual void ToggleSharedContext();
 };

@@ -1,5 +1,7 @@
 #include "graphics/gl_native.h"
 
+#include <GL/gl.h>
+
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "graphics/graphics.h"
@@ -211,6 +213,10 @@ void SwapNativeBuffers(int32_t sync) {
     SetSwapInterval(interval);
   }
   SwapGLBuffers(s.current->windowHandle);
+}
+
+void FinishNativeFrame() {
+  if (State().current != nullptr) glFinish();
 }
 
 TWindowHandle FullScreenGLWindow() {

@@ -25,6 +25,8 @@ void CloseNativeContext(GLContextRecord* record);
 // Does nothing when no context is current. A non-zero sync waits for the vertical retrace; the
 // swap interval is passed to the driver only when it changes.
 void SwapNativeBuffers(int32_t sync);
+// Waits until the current context has drawn everything asked of it; nothing when none is current.
+void FinishNativeFrame();
 // The window for which the display mode is changed now, or 0.
 TWindowHandle FullScreenGLWindow();
 // Switches to the shared context, or back from it to the current record's context.

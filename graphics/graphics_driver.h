@@ -28,6 +28,9 @@ class TGraphicsDriver : public TDataType {
   virtual void MakeCurrent(const TRef<TGraphics>& graphics) = 0;
   // Shows the back buffer; a non-zero sync waits for the display's vertical retrace.
   virtual void PresentFrame(int32_t sync) = 0;
+  // Completes the drawing of the frame so far, so that presenting it does not wait for it. A
+  // paced flip calls it before waiting for the frame's due instant.
+  virtual void FinishFrame() {}
 };
 
 // A context on a window the program made itself, through the current driver with the default

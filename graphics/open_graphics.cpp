@@ -77,7 +77,7 @@ void FlipGraphics(int32_t sync) {
   TFlipTiming& t = s.timing;
   t.entered = MonotonicNanos();
   t.deadline = 0;
-  t.slept = t.reached = t.entered;
+  t.finished = t.slept = t.reached = t.entered;
   if (sync == -1 && !(CurrentGraphics() == s.pacedContext && s.pacingOn)) {
     sync = CurrentGraphicsDepth() != 0 ? 1 : 0;
   }
@@ -88,6 +88,10 @@ void FlipGraphics(int32_t sync) {
     const int32_t now = static_cast<int32_t>(static_cast<uint32_t>(t.entered / 1000000u));
     const int32_t wait = s.pacer.NextWait(now);
     if (wait > 0) {
+      // Drawing still queued would otherwise be done while presenting, after the deadline, and
+      // the time it takes would vary the interval.
+      driver->FinishFrame();
+      t.finished = MonotonicNanos();
       t.deadline = t.entered - t.entered % 1000000u + static_cast<uint64_t>(wait) * 1000000u;
       t.slept = WaitUntilNanos(t.deadline);
       t.reached = MonotonicNanos();

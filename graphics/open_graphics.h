@@ -24,9 +24,10 @@ void FlipGraphics(int32_t sync);
 
 // When the phases of the last FlipGraphics happened, in nanoseconds of the monotonic clock, for
 // diagnostics and benchmarks. deadline is the instant the frame was due, 0 when the flip was not
-// paced; then slept and reached equal entered.
+// paced; then finished, slept and reached equal entered.
 struct TFlipTiming {
   uint64_t entered = 0;    // after the flip hooks ran
+  uint64_t finished = 0;   // when the frame's drawing was complete
   uint64_t deadline = 0;   // the paced frame's due instant
   uint64_t slept = 0;      // when the sleep before the deadline ended
   uint64_t reached = 0;    // when the wait for the deadline ended

@@ -3,14 +3,11 @@
 #include <sched.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
 namespace {
-
-// How long before a deadline WaitUntilNanos stops sleeping and starts yielding: enough to cover
-// the kernel's usual lateness in waking a sleeper with the finest timer slack.
-constexpr uint64_t kYieldMarginNanos = 1000000;
 
 uint64_t RawMonotonicNanos() {
   timespec ts{};
@@ -43,11 +40,19 @@ class TSystemClock final : public TClock {
   }
 
   uint64_t WaitUntilNanos(uint64_t deadline) override {
-    if (deadline > kYieldMarginNanos) SleepUntilNanos(deadline - kYieldMarginNanos);
-    const uint64_t woke = NowNanos();
+    const uint64_t margin = margin_.Nanos();
+    uint64_t woke = NowNanos();
+    if (deadline > woke + margin) {
+      SleepUntilNanos(deadline - margin);
+      woke = NowNanos();
+      margin_.Observe(woke - (deadline - margin));
+    }
     while (NowNanos() < deadline) sched_yield();
     return woke;
   }
+
+ private:
+  TYieldMargin margin_;
 };
 
 TSystemClock& SystemClock() {
@@ -66,6 +71,17 @@ int& SavedSlack() {
 }
 
 }  // namespace
+
+uint64_t TYieldMargin::Nanos() const {
+  return std::min(peak_.load(std::memory_order_relaxed) + kHeadroomNanos, kLargestNanos);
+}
+
+void TYieldMargin::Observe(uint64_t lateness) {
+  const uint64_t peak = peak_.load(std::memory_order_relaxed);
+  const uint64_t decay = peak / 16 + 1;
+  const uint64_t next = std::max(lateness, peak > decay ? peak - decay : 0);
+  peak_.store(std::min(next, kLargestNanos), std::memory_order_relaxed);
+}
 
 uint64_t TClock::WaitUntilNanos(uint64_t deadline) {
   SleepUntilNanos(deadline);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The monotonic clock. The default reads the system's monotonic clock from an origin taken as
@@ -18,6 +19,23 @@ class TClock {
   // processor until it is reached, which costs some processor time. Returns the reading at which
   // the sleep ended and the yielding began, for diagnostics.
   virtual uint64_t WaitUntilNanos(uint64_t deadline);
+};
+
+// How long before a deadline the system clock's WaitUntilNanos stops sleeping and starts
+// yielding: the recent peak of the kernel's lateness in waking a sleeper, plus headroom. The
+// peak follows a later wake-up at once (up to a bound) and decays by a sixteenth a wait, so that
+// the yielding, which costs processor time, stays short where the kernel wakes sleepers on time.
+class TYieldMargin {
+ public:
+  static constexpr uint64_t kHeadroomNanos = 200000;
+  static constexpr uint64_t kLargestNanos = 2000000;
+  uint64_t Nanos() const;
+  // lateness: how long after the instant it was asked to wake the sleeper woke.
+  void Observe(uint64_t lateness);
+
+ private:
+  // Atomic so that waits on several threads may share it; an update lost to a race is harmless.
+  std::atomic<uint64_t> peak_{800000};
 };
 
 // Replaces the clock (null restores the system clock); the caller keeps ownership.

@@ -69,6 +69,10 @@ void TGLVell2DDriver::PresentFrame(int32_t sync) {
   GetGLGraphicsDriver()->PresentFrame(sync);
 }
 
+void TGLVell2DDriver::FinishFrame() {
+  GetGLGraphicsDriver()->FinishFrame();
+}
+
 void TGLVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphics) {
   int32_t width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   graphics->QuerySettings(width, height, depth, hertz, flags);

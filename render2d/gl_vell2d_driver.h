@@ -21,6 +21,7 @@ class TGLVell2DDriver : public TVell2DDriver {
   // Takes a TVell2DGraphics or null.
   void MakeCurrent(const TRef<TGraphics>& graphics) override;
   void PresentFrame(int32_t sync) override;
+  void FinishFrame() override;
 
   TRef<TImageFrame> MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) override;
   void ApplyBlend(int32_t mode) override;

@@ -76,6 +76,21 @@ TEST(SystemClock, WaitsUntilItsDeadlineAndSleepsBeforeIt) {
   WaitUntilNanos(past > 1000 ? past - 1000 : 0);  // already reached: returns at once
 }
 
+TEST(YieldMargin, FollowsALateWakeUpAtOnceAndDecaysBackToTheHeadroom) {
+  TYieldMargin margin;
+  EXPECT_EQ(margin.Nanos(), 1000000u);
+  for (int i = 0; i < 200; ++i) margin.Observe(50000);
+  EXPECT_EQ(margin.Nanos(), 50000u + TYieldMargin::kHeadroomNanos);
+  margin.Observe(600000);
+  EXPECT_EQ(margin.Nanos(), 600000u + TYieldMargin::kHeadroomNanos);
+  margin.Observe(0);
+  EXPECT_EQ(margin.Nanos(), 600000u - (600000u / 16 + 1) + TYieldMargin::kHeadroomNanos);
+  margin.Observe(9000000);  // a wake-up far too late: the yielding stays bounded
+  EXPECT_EQ(margin.Nanos(), TYieldMargin::kLargestNanos);
+  for (int i = 0; i < 200; ++i) margin.Observe(0);
+  EXPECT_EQ(margin.Nanos(), TYieldMargin::kHeadroomNanos);
+}
+
 TEST(SystemClock, FinestTimerSlackCanBeRequestedAndReleased) {
   RequestFinestTimerSlack();
   RequestFinestTimerSlack();
