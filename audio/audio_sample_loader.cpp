@@ -1,5 +1,7 @@
 #include "audio/audio_sample_loader.h"
 
+#include <string>
+
 #include "core/exceptions.h"
 #include "core/warning.h"
 
@@ -41,17 +43,24 @@ TRef<TAudioSample> LoadAudioSampleFrom(const TRef<TObject>& url) {
   CloseOnExit closer(*stream);
   const int32_t start = stream->Position();
   if (start == -1) throw TRuntimeException(Str("Stream is not seekable"));
+  TString refusal;
   for (auto loader = Head(); loader; loader = loader->Next()) {
     stream->SeekTo(start);
     TRef<TAudioSample> sample;
     try {
       sample = loader->TryLoad(stream);
+    } catch (const TStreamFormatException& refused) {
+      if (refusal.empty()) refusal = refused.Message();
+      sample = nullptr;
     } catch (const TStreamException&) {
       sample = nullptr;
     }
     if (sample) return sample;
   }
-  WarnLoadFailed("sound", url, "not a sound the loaders read, or a damaged one");
+  // A loader that knew the format but refused the data says why; otherwise none read it.
+  WarnLoadFailed("sound", url,
+                 refusal.empty() ? std::string("not a sound the loaders read, or a damaged one")
+                                 : StringToBytes(CutForMessage(refusal)));
   return nullptr;
 }
 

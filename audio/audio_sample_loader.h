@@ -21,7 +21,9 @@ TRef<TAudioSampleLoader> FirstAudioSampleLoader();
 
 // Opens the URL and asks every loader, newest first, each from the same start offset; a stream
 // error from a loader counts as "not mine". Null when the URL does not open or no loader reads
-// it. Raises "Stream is not seekable" for a stream without a position. The stream opened here
-// is closed before returning, also when a loader's error passes through.
+// it; a null comes with a warning naming the URL and why, which is the message of the
+// TStreamFormatException of a loader that knew the format but refused the data. Raises "Stream is
+// not seekable" for a stream without a position. The stream opened here is closed before returning,
+// also when a loader's error passes through.
 TRef<TAudioSample> LoadAudioSampleFrom(const TRef<TObject>& url);
 TRef<TAudioSample> LoadAudioSampleFrom(const TString& url);

@@ -133,6 +133,13 @@ TRef<TBank> TBank::LoadFrom(const TRef<TObject>& url) {
     return nullptr;
   }
   TByteArray bytes = LoadBytes(TRef<TObject>(stream));
+  // A bank's size is int32: more would wrap round into a short or negative size.
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    stream->CloseIO();
+    throw TStreamFormatException(Str("Stream holds ") +
+                                 StringFromInt(static_cast<int64_t>(bytes.size())) +
+                                 Str(" bytes, more than a bank can hold"));
+  }
   auto bank = Allocate(static_cast<int32_t>(bytes.size()));
   if (!bytes.empty()) std::memcpy(bank->buffer_, bytes.data(), bytes.size());
   stream->CloseIO();

@@ -99,7 +99,7 @@ TRef<TObject> TDataStream::DecodeObject() {
   if (!type) {
     TString name = ReadTextLine();
     type = FindDataType(name);
-    if (!type) ThrowText(Str("Unrecognized DataType: ") + name);
+    if (!type) ThrowText(Str("Unrecognized DataType: ") + CutForMessage(name));
     typeTable_[static_cast<size_t>(tag)] = type;
   }
   NestingGuard guard(nesting_);

@@ -1,5 +1,20 @@
 #include "core/tc_stream.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/warning.h"
+
+namespace {
+
+// Positions and lengths are int32: a stream cannot address a byte at 2 GiB or beyond.
+constexpr int64_t kLargestPosition = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
 TCStream::~TCStream() {
   CloseIO();
 }
@@ -32,6 +47,9 @@ void TCStream::CloseIO() {
 }
 
 int32_t TCStream::ReadSome(void* buf, int32_t count) {
+  // A file that grew past what a position can hold after it was opened reads as ending there.
+  if (position_ >= 0)
+    count = static_cast<int32_t>(std::min<int64_t>(count, kLargestPosition - position_));
   if (!file_ || count <= 0) return 0;
   Switch(LastOp::kRead);
   auto n = static_cast<int32_t>(std::fread(buf, 1, static_cast<size_t>(count), file_));
@@ -40,6 +58,9 @@ int32_t TCStream::ReadSome(void* buf, int32_t count) {
 }
 
 int32_t TCStream::WriteSome(const void* buf, int32_t count) {
+  // Nothing is written past what a position can hold, so a block write there fails.
+  if (position_ >= 0)
+    count = static_cast<int32_t>(std::min<int64_t>(count, kLargestPosition - position_));
   if (!file_ || count <= 0) return 0;
   Switch(LastOp::kWrite);
   auto n = static_cast<int32_t>(std::fwrite(buf, 1, static_cast<size_t>(count), file_));
@@ -67,6 +88,15 @@ TRef<TCStream> TCStream::OpenPath(const TString& path, int readable, int writeab
     if (c == '\\') c = '/';
   std::FILE* file = std::fopen(name.c_str(), cmode);
   if (!file) return nullptr;
+  struct stat info;
+  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size > kLargestPosition) {
+    std::fclose(file);
+    WriteWarning("\"" + StringToBytes(CutForMessage(path)) + "\" not opened: it holds " +
+                 std::to_string(info.st_size) +
+                 " bytes, and a stream reaches only the first 2 GiB");
+    return nullptr;
+  }
   return FromHandle(file, mode);
 }
 
@@ -74,16 +104,23 @@ TRef<TCStream> TCStream::FromHandle(std::FILE* file, int32_t mode) {
   auto stream = MakeRef<TCStream>();
   stream->file_ = file;
   stream->mode_ = mode;
-  long start = std::ftell(file);
-  stream->position_ = static_cast<int32_t>(start);
+  const off_t start = ::ftello(file);
   // A pipe or terminal has no offset: the stream reports position -1 (cannot seek) and length
   // 0 for as long as it is open, so it is not taken to be at its end before reading.
   if (start < 0) {
     stream->position_ = -1;
     return stream;
   }
-  std::fseek(file, 0, SEEK_END);
-  stream->length_ = static_cast<int32_t>(std::ftell(file));
-  std::fseek(file, start, SEEK_SET);
+  ::fseeko(file, 0, SEEK_END);
+  const off_t length = ::ftello(file);
+  ::fseeko(file, start, SEEK_SET);
+  // A length that does not fit would wrap round and the file would read short.
+  if (start > kLargestPosition || length > kLargestPosition) {
+    stream->file_ = nullptr;
+    std::fclose(file);
+    return nullptr;
+  }
+  stream->position_ = static_cast<int32_t>(start);
+  stream->length_ = static_cast<int32_t>(length);
   return stream;
 }

@@ -31,10 +31,12 @@ class TCStream : public TStream {
   bool IsOpen() const { return file_ != nullptr; }
 
   // Both flags: "r+b" (mode 3); only writeable: "wb" (mode 2, creates or truncates); otherwise
-  // "rb" (mode 1). "\" counts as "/". Null when the file cannot be opened.
+  // "rb" (mode 1). "\" counts as "/". Null when the file cannot be opened, and, with a
+  // warning naming the file, when it holds 2 GiB or more, which positions cannot address.
   static TRef<TCStream> OpenPath(const TString& path, int readable, int writeable);
   // Takes ownership of an open file; the position is the file's current offset, or -1 for a
-  // file that has none (a pipe), which then cannot seek.
+  // file that has none (a pipe), which then cannot seek. Null, with the file closed, when its
+  // offset or length is 2 GiB or more.
   static TRef<TCStream> FromHandle(std::FILE* file, int32_t mode);
 
  private:

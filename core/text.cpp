@@ -22,3 +22,9 @@ TString LowerAscii(std::u16string_view text) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
   return out;
 }
+
+TString CutForMessage(std::u16string_view text) {
+  if (text.size() <= kMessageQuoteLimit) return TString(text);
+  return TString(text.substr(0, kMessageQuoteLimit)) + Str("... (") +
+         StringFromInt(static_cast<int64_t>(text.size())) + Str(" characters)");
+}

@@ -21,3 +21,10 @@ inline TString Str(std::string_view ascii) {
 TString StringFromInt(int64_t value);
 // Lowers the ASCII letters A to Z only, leaving every other code unit as it is.
 TString LowerAscii(std::u16string_view text);
+
+// Longest text, in code units, that a message quotes whole.
+constexpr size_t kMessageQuoteLimit = 200;
+// Text to quote in a message or an exception: itself when it has at most kMessageQuoteLimit
+// code units, else its first kMessageQuoteLimit followed by "... (N characters)", so that a
+// name read from a damaged or hostile file cannot make an error text of megabytes.
+TString CutForMessage(std::u16string_view text);

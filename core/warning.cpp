@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/system_path.h"
@@ -62,6 +63,8 @@ std::string WhyUrlDidNotOpen(const TRef<TObject>& url) {
   if (stat(path.c_str(), &info) != 0)
     return errno == ENOENT ? "no such file" : std::strerror(errno);
   if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (S_ISREG(info.st_mode) && info.st_size > std::numeric_limits<int32_t>::max())
+    return "it holds 2 GiB or more, beyond what a stream reaches";
   if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
   return "it does not open";
 }

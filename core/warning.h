@@ -24,7 +24,8 @@ void WarnLoadFailed(std::string_view what, const TString& name, std::string_view
 void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string_view reason);
 
 // Why a URL that did not open failed, for the warning: "no such file", "it is a folder",
-// "permission denied", or "it does not open" when no file is behind it.
+// "permission denied", that it holds 2 GiB or more, or "it does not open" when no file is
+// behind it.
 std::string WhyUrlDidNotOpen(const TRef<TObject>& url);
 
 // Turns warnings on (the default) or off for the whole program, for a game that reports

@@ -1,10 +1,14 @@
 #include "audio/ogg_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "core/stream.h"
+#include "core/tc_stream.h"
 #include "ogg_test_support.h"
 
 using namespace oggtest;
@@ -29,6 +33,7 @@ class memory_stream : public TStream {
     const int32_t n = std::min(count, Length() - pos_);
     if (n > 0) std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
     pos_ += n;
+    furthest = std::max(furthest, pos_);
     return n;
   }
   void CloseIO() override { ++closes; }
@@ -37,6 +42,7 @@ class memory_stream : public TStream {
   int32_t fail_from = -1;
   int reads = 0;
   int fail_at_read = -1;
+  int32_t furthest = 0;  // the furthest any read reached
 
  private:
   std::vector<uint8_t> bytes_;
@@ -133,16 +139,31 @@ TEST_F(OggLoader, GapInThePageSequenceGivesNull) {
   EXPECT_EQ(load(join_pages(pages)), nullptr);
 }
 
-TEST_F(OggLoader, DataEndingBeforeTheAnnouncedLengthGivesNull) {
+// A last page that claims more frames than the pages hold, or no position at all, does not
+// say where the padding of the last block starts: the padding stays, at most one block more.
+// Claims of more frames than fit the stream or 32 bits allocate nothing for them.
+TEST_F(OggLoader, LengthComesFromWhatDecodesNotFromTheLastGranule) {
   const std::string path = folder + "short.ogg";
-  ASSERT_TRUE(encode(path, 200000, 1, 22050));
+  ASSERT_TRUE(encode(path, 100000, 1, 22050));
+  const decoded plain = plain_decode(path);
   auto pages = split_pages(read_file(path));
-  // The last page claims more frames than the pages hold.
-  set_page_granule(pages.back(), page_granule(pages.back()) + 50000);
-  const auto file = join_pages(pages);
-  write_file(folder + "claims_more.ogg", file);
-  ASSERT_EQ(plain_decode(folder + "claims_more.ogg").first_length, 250000);
-  EXPECT_EQ(load(file), nullptr);
+  ASSERT_LT(join_pages(pages).size(), 65536u);
+  const int64_t length = page_granule(pages.back());
+  ASSERT_EQ(length, 100000);
+  for (const int64_t claimed : {length + 50000, int64_t{-1}, int64_t{1} << 28, int64_t{1} << 30,
+                                (int64_t{1} << 32) + 100}) {
+    set_page_granule(pages.back(), claimed);
+    const auto sample = load(join_pages(pages));
+    ASSERT_NE(sample, nullptr) << claimed;
+    EXPECT_GE(sample->frameCount, length) << claimed;
+    EXPECT_LE(sample->frameCount, length + 4096) << claimed;
+    const auto got = pcm_of(sample);
+    EXPECT_TRUE(std::equal(plain.pcm.begin(), plain.pcm.end(), got.begin())) << claimed;
+  }
+  // What a plain decode that trusts the last page makes of the claims.
+  set_page_granule(pages.back(), length + 50000);
+  write_file(folder + "claims_more.ogg", join_pages(pages));
+  EXPECT_EQ(plain_decode(folder + "claims_more.ogg").first_length, length + 50000);
 }
 
 TEST_F(OggLoader, FileCutAfterACompletePageLoadsWhatItsPagesHold) {
@@ -188,7 +209,7 @@ TEST_F(OggLoader, StreamIsLeftOpenAndStreamErrorsGiveNull) {
   late->fail_at_read = stream->reads - 1;
   EXPECT_EQ(loader->TryLoad(late), nullptr);
 
-  // Failing from the first byte, from halfway and from near the end: opening reads near the end.
+  // Failing from the first byte, from halfway and from near the end.
   for (const int part : {1, 2, 8}) {
     auto failing = MakeRef<memory_stream>(read_file(path));
     failing->fail_from = failing->Length() - failing->Length() / part + 1;
@@ -199,18 +220,107 @@ TEST_F(OggLoader, StreamIsLeftOpenAndStreamErrorsGiveNull) {
   }
 }
 
-TEST_F(OggLoader, LengthBeyondWhatTheStreamCanHoldGivesNull) {
-  const std::string path = folder + "huge.ogg";
-  ASSERT_TRUE(encode(path, 100000, 1, 22050));
-  auto pages = split_pages(read_file(path));
-  ASSERT_LT(join_pages(pages).size(), 65536u);
-  // More frames than 4096 per byte of stream; more than 1 GiB of PCM; more than 32 bits.
-  for (const int64_t claimed : {int64_t{1} << 28, int64_t{1} << 30, (int64_t{1} << 32) + 100}) {
-    set_page_granule(pages.back(), claimed);
-    write_file(folder + "claimed.ogg", join_pages(pages));
-    ASSERT_EQ(plain_decode(folder + "claimed.ogg").first_length, claimed);
-    EXPECT_EQ(load(join_pages(pages)), nullptr) << claimed;
+TEST_F(OggLoader, NothingAfterTheEndOfTheAudioIsRead) {
+  const std::string path = folder + "padded.ogg";
+  ASSERT_TRUE(encode(path, 30000, 2, 44100));
+  const auto ogg = read_file(path);
+  const std::vector<uint8_t> expected = plain_decode(path).pcm;
+  std::mt19937 random(7);
+  std::vector<uint8_t> junk(4 << 20);
+  for (auto& b : junk) b = static_cast<uint8_t>(random());
+  // Junk that looks like the start of pages, for a decoder that searches it for one.
+  for (size_t at = 0; at + 4 < junk.size(); at += 1000) std::memcpy(&junk[at], "OggS", 4);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> after;
+  } cases[] = {
+      {"random junk", junk},
+      {"zeros", std::vector<uint8_t>(4 << 20, 0)},
+      {"a second file", ogg},
+  };
+  for (const auto& c : cases) {
+    auto bytes = ogg;
+    bytes.insert(bytes.end(), c.after.begin(), c.after.end());
+    auto stream = MakeRef<memory_stream>(bytes);
+    const auto sample = loader->TryLoad(stream);
+    ASSERT_NE(sample, nullptr) << c.name;
+    EXPECT_EQ(pcm_of(sample), expected) << c.name;
+    // The decoder reads in pieces of a few kilobytes.
+    EXPECT_LE(stream->furthest, static_cast<int32_t>(ogg.size()) + 65536) << c.name;
   }
+}
+
+TEST_F(OggLoader, TwoGigabytesOfZerosAfterTheAudioAreNotRead) {
+  const std::string path = folder + "zeros.ogg";
+  ASSERT_TRUE(encode(path, 20000, 1, 22050));
+  const auto size = static_cast<off_t>(read_file(path).size());
+  // Sparse: the zeros take no room on disk.
+  ASSERT_EQ(::truncate(path.c_str(), size + 2'000'000'000), 0);
+  auto stream = TCStream::OpenPath(StringFromBytes(path), 1, 0);
+  ASSERT_NE(stream, nullptr);
+  const auto sample = loader->TryLoad(stream);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->frameCount, 20000);
+  EXPECT_LE(stream->Position(), size + 65536);
+  stream->CloseIO();
+}
+
+TEST_F(OggLoader, RatesOutsideAThousandTo384000HzAreRefused) {
+  ASSERT_TRUE(encode(folder + "rate.ogg", 8000, 1, 22050));
+  const auto file = read_file(folder + "rate.ogg");
+  for (const uint32_t rate : {1u, 999u, 384001u, 0xFFFFFFFFu}) {
+    EXPECT_THROW(load(with_header(file, 1, rate)), TStreamFormatException) << rate;
+  }
+  // The decoder itself takes a rate of 0 for a damaged header.
+  EXPECT_EQ(load(with_header(file, 1, 0)), nullptr);
+  for (const uint32_t rate : {1000u, 384000u}) {
+    const auto sample = load(with_header(file, 1, rate));
+    ASSERT_NE(sample, nullptr) << rate;
+    EXPECT_EQ(sample->sampleRate, static_cast<int32_t>(rate));
+    EXPECT_EQ(sample->frameCount, 8000);
+  }
+}
+
+TEST_F(OggLoader, DataNotMatchingTheHeadersChannelCountIsRefused) {
+  ASSERT_TRUE(encode(folder + "mono.ogg", 44100, 1, 44100));
+  ASSERT_TRUE(encode(folder + "stereo.ogg", 44100, 2, 44100));
+  // Mono data under a stereo header decodes without an error from the decoder.
+  const auto mono_as_stereo = with_header(read_file(folder + "mono.ogg"), 2, 44100);
+  write_file(folder + "mono_as_stereo.ogg", mono_as_stereo);
+  ASSERT_EQ(plain_decode(folder + "mono_as_stereo.ogg").channels, 2);
+  ASSERT_FALSE(plain_decode(folder + "mono_as_stereo.ogg").pcm.empty());
+  EXPECT_THROW(load(mono_as_stereo), TStreamFormatException);
+  TRef<TAudioSample> sample;
+  EXPECT_NO_THROW(sample = load(with_header(read_file(folder + "stereo.ogg"), 1, 44100)));
+  EXPECT_EQ(sample, nullptr);
+}
+
+TEST_F(OggLoader, FilesOfManyQualitiesAndRatesAreNotTakenForAChannelMismatch) {
+  for (const int quality : {-1, 0, 5, 10}) {
+    for (const int rate : {8000, 22050, 48000, 96000}) {
+      for (const int channels : {1, 2}) {
+        const std::string path = folder + "q.ogg";
+        ASSERT_TRUE(encode(path, 20000, channels, rate, 1, quality));
+        TRef<TAudioSample> sample;
+        EXPECT_NO_THROW(sample = load_file(path)) << quality << " " << rate << " " << channels;
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->frameCount, 20000);
+      }
+    }
+  }
+}
+
+TEST_F(OggLoader, ARefusedFileIsNamedInAWarning) {
+  ASSERT_TRUE(encode(folder + "rate.ogg", 8000, 1, 22050));
+  const std::string path = folder + "one_hertz.ogg";
+  write_file(path, with_header(read_file(folder + "rate.ogg"), 1, 1));
+  testing::internal::CaptureStderr();
+  const auto sample = LoadAudioSampleFrom(StringFromBytes(path));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sample, nullptr);
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_NE(said.find("1 Hz"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

@@ -52,14 +52,16 @@ inline std::vector<uint8_t> test_pcm(int frames, int channels, int rate) {
   return pcm;
 }
 
-// Encodes frames of test PCM with oggenc into path; false when the encoder failed.
-inline bool encode(const std::string& path, int frames, int channels, int rate, int serial = 1) {
+// Encodes frames of test PCM with oggenc into path, at a quality from -1 to 10; false when the
+// encoder failed.
+inline bool encode(const std::string& path, int frames, int channels, int rate, int serial = 1,
+                   int quality = 3) {
   const std::string raw = path + ".raw";
   write_file(raw, test_pcm(frames, channels, rate));
-  const ChildResult r =
-      RunChild("/usr/bin/oggenc",
-               {"-Q", "-r", "-B", "16", "-C", std::to_string(channels), "-R", std::to_string(rate),
-                "--raw-endianness", "0", "-q", "3", "-s", std::to_string(serial), "-o", path, raw});
+  const ChildResult r = RunChild(
+      "/usr/bin/oggenc", {"-Q", "-r", "-B", "16", "-C", std::to_string(channels), "-R",
+                          std::to_string(rate), "--raw-endianness", "0", "-q",
+                          std::to_string(quality), "-s", std::to_string(serial), "-o", path, raw});
   return r.exitCode == 0;
 }
 
@@ -122,9 +124,8 @@ inline int64_t page_granule(const std::vector<uint8_t>& page) {
   return g;
 }
 
-// Rewrites a page's granule position and mends its checksum.
-inline void set_page_granule(std::vector<uint8_t>& page, int64_t granule) {
-  for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+// Sets a page's checksum right for its bytes.
+inline void mend_checksum(std::vector<uint8_t>& page) {
   for (int i = 0; i < 4; ++i) page[22 + i] = 0;
   uint32_t crc = 0;
   for (uint8_t byte : page) {
@@ -132,6 +133,27 @@ inline void set_page_granule(std::vector<uint8_t>& page, int64_t granule) {
     for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
   }
   for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// Rewrites a page's granule position and mends its checksum.
+inline void set_page_granule(std::vector<uint8_t>& page, int64_t granule) {
+  for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+  mend_checksum(page);
+}
+
+// Rewrites the channel count and the sample rate in a file's identification header, leaving
+// the audio data as it was.
+inline std::vector<uint8_t> with_header(const std::vector<uint8_t>& file, int channels,
+                                        uint32_t rate) {
+  auto pages = split_pages(file);
+  auto& first = pages.front();
+  // The identification packet follows the page header and its segment table: type byte,
+  // "vorbis", a 32-bit version, then the channel count and the rate.
+  const size_t packet = 27 + first[26];
+  first[packet + 11] = static_cast<uint8_t>(channels);
+  for (int i = 0; i < 4; ++i) first[packet + 12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+  mend_checksum(first);
+  return join_pages(pages);
 }
 
 }  // namespace oggtest

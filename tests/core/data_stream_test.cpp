@@ -265,6 +265,19 @@ TEST_F(DataStreamTest, TheEndOfTheStreamDecodesAsNull) {
   std::remove(path.c_str());
 }
 
+TEST_F(DataStreamTest, AHugeUnknownIdentifierIsCutInTheReport) {
+  const std::string name(10'000'000, 'N');
+  try {
+    Over(BankOf("\x01" + name + "\r\n"))->DecodeObject();
+    FAIL();
+  } catch (const TStringObject& e) {
+    const TString start = Str("Unrecognized DataType: ") + Str(name.substr(0, 200));
+    EXPECT_EQ(e.Text().substr(0, start.size()), start);
+    EXPECT_LT(e.Text().size(), 300u);
+    EXPECT_NE(e.Text().find(u"10000000 characters"), TString::npos);
+  }
+}
+
 TEST_F(DataStreamTest, DataProtocolOpensObjectStreams) {
   std::string path = ::testing::TempDir() + "data_stream_" + std::to_string(::getpid());
   TString url = Str("data::") + StringFromBytes(path);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "core/exceptions.h"
@@ -417,6 +420,53 @@ TEST_F(FileStream, MatchFileCaseFindsTheSpellingOnDisk) {
   EXPECT_EQ(MatchFileCase(u"nope/file.dat"), u"");
   TString absolute = StringFromBytes(dir_.string()) + u"/SUB/deeper";
   EXPECT_EQ(MatchFileCase(absolute), StringFromBytes(dir_.string()) + u"/Sub/Deeper");
+}
+
+TEST_F(FileStream, FilesOf2GiBOrMoreAreRefusedAtOpenWithAWarning) {
+  // Sparse files: the sizes take no room on disk.
+  for (const std::uintmax_t size : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 32) + 64}) {
+    const std::string path = Path("big");
+    WriteFile(path, "");
+    std::filesystem::resize_file(path, size);
+    const TString name = StringFromBytes(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenForReading(name), nullptr) << size;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(std::to_string(size)), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TCStream::OpenPath(name, 1, 1), nullptr) << size;
+    EXPECT_THROW(LoadBytes(name), TStreamReadException) << size;
+    EXPECT_EQ(LoadObjectFile(name), nullptr) << size;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TCStream::FromHandle(std::fopen(path.c_str(), "rb"), STREAM_MODE_READ), nullptr);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+  }
+}
+
+TEST_F(FileStream, AFileJustUnder2GiBReadsAndWritesToItsLastByteAndNoFurther) {
+  constexpr int32_t kLast = std::numeric_limits<int32_t>::max();
+  const std::string path = Path("edge");
+  WriteFile(path, "");
+  std::filesystem::resize_file(path, kLast);
+  auto s = TCStream::OpenPath(StringFromBytes(path), 1, 1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Length(), kLast);
+  EXPECT_EQ(s->SeekTo(kLast - 3), kLast - 3);
+  char buf[10] = {};
+  EXPECT_EQ(s->ReadSome(buf, 10), 3);
+  EXPECT_EQ(s->ReadSome(buf, 10), 0);
+  EXPECT_EQ(s->Position(), kLast);
+  EXPECT_TRUE(s->AtEnd());
+  // A write that would take the file past the last position fails instead of wrapping round.
+  EXPECT_EQ(s->SeekTo(kLast - 2), kLast - 2);
+  EXPECT_THROW(s->WriteBlock("abcdefgh", 8), TStreamWriteException);
+  EXPECT_EQ(s->Position(), kLast);
+  EXPECT_EQ(s->Length(), kLast);
+  s->CloseIO();
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(kLast));
 }
 
 TEST(Stream, PipeStreamCannotSeekButReadsToItsEnd) {

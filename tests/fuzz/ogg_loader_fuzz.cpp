@@ -45,14 +45,25 @@ void CheckSample(const TRef<TAudioSample>& sample) {
     FuzzFailure("sample memory does not match its frames");
 }
 
+// Null, a sample, or a stream format error saying why the data was refused; nothing else.
+void Load(const uint8_t* data, size_t size) {
+  TRef<TAudioSample> sample;
+  try {
+    sample = Loader()->TryLoad(InputStream(data, size));
+  } catch (const TStreamFormatException& refused) {
+    if (refused.Message().empty()) FuzzFailure("refused without saying why");
+    return;
+  }
+  CheckSample(sample);
+}
+
 }  // namespace
 
 // The bytes as they came, then with every page checksum put right.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CheckSample(Loader()->TryLoad(InputStream(data, size)));
+  Load(data, size);
   std::vector<uint8_t> repaired(data, data + size);
   RepairOggPageChecksums(repaired);
-  if (!std::equal(repaired.begin(), repaired.end(), data))
-    CheckSample(Loader()->TryLoad(InputStream(repaired.data(), repaired.size())));
+  if (!std::equal(repaired.begin(), repaired.end(), data)) Load(repaired.data(), repaired.size());
   return 0;
 }
