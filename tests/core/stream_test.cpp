@@ -439,8 +439,12 @@ TEST_F(FileStream, FilesOf2GiBOrMoreAreRefusedAtOpenWithAWarning) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(TCStream::OpenPath(name, 1, 1), nullptr) << size;
     EXPECT_THROW(LoadBytes(name), TStreamReadException) << size;
-    EXPECT_EQ(LoadObjectFile(name), nullptr) << size;
     testing::internal::GetCapturedStderr();
+    // A load that does not open says why.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadObjectFile(name), nullptr) << size;
+    const std::string load = testing::internal::GetCapturedStderr();
+    EXPECT_NE(load.find("2 GiB or more"), std::string::npos) << load;
     EXPECT_EQ(TCStream::FromHandle(std::fopen(path.c_str(), "rb"), STREAM_MODE_READ), nullptr);
     EXPECT_EQ(std::filesystem::file_size(path), size);
   }
