@@ -34,6 +34,7 @@ void InitAllModules() {
   InitPixmapModule();
   InitImageModule();
   InitImageFontModule();
+  InitOutlineFontModule();
   InitDraw2DModule();
   InitGLGraphicsModule();
   InitGLVell2DModule();

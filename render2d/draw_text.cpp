@@ -34,10 +34,14 @@ void DrawString(const TString& text, float x, float y) {
 int32_t StringWidth(const TString& text) {
   TImageFont& font = *G().Font;
   int32_t width = 0;
+  int32_t previous = -1;
   for (const char16_t code : text) {
     const int32_t index = font.GlyphIndexOf(code);
     if (index < 0) continue;
-    width = static_cast<int32_t>(static_cast<float>(width) + font.GetGlyph(index)->AdvanceWidth());
+    const float kern = previous >= 0 ? font.Kerning(previous, index) : 0.0f;
+    previous = index;
+    width = static_cast<int32_t>(static_cast<float>(width) + kern +
+                                 font.GetGlyph(index)->AdvanceWidth());
   }
   return width;
 }

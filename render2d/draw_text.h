@@ -14,7 +14,7 @@ TRef<TImageFont> OpenFontFile(const TRef<TObject>& url, float size, int32_t styl
 // The text with the drawing handle on (x, y) plus the origin, scaled and rotated like any
 // shape. Characters without a glyph are skipped, and nothing is drawn for line breaks.
 void DrawString(const TString& text, float x, float y);
-// Unscaled width in pixels: the sum of the glyphs' advances.
+// Unscaled width in pixels: the sum of the glyphs' advances and the kerning between them.
 int32_t StringWidth(const TString& text);
 // The font's line height; the text itself is not looked at.
 int32_t StringHeight(const TString& text);

@@ -9,6 +9,10 @@ TRef<TFontLoader>& LoaderList() {
 
 }  // namespace
 
+float TFont::Kerning(int32_t, int32_t) {
+  return 0.0f;
+}
+
 void RegisterFontLoader(const TRef<TFontLoader>& loader) {
   TRef<TFontLoader>& head = LoaderList();
   for (TFontLoader* l = head.Get(); l != nullptr; l = l->next.Get()) {

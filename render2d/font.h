@@ -5,7 +5,10 @@
 #include "core/object.h"
 #include "pixmap/pixmap.h"
 
-// Font style bit the image fonts act on: smooth, mip-mapped glyph images.
+// Font style bits. The image fonts act on FONT_SMOOTH: smooth, mip-mapped glyph images. The
+// outline font loader makes bold and slanted faces from FONT_BOLD and FONT_ITALIC.
+constexpr int32_t FONT_BOLD = 1;
+constexpr int32_t FONT_ITALIC = 2;
 constexpr int32_t FONT_SMOOTH = 4;
 
 // One glyph of a loaded font.
@@ -28,6 +31,9 @@ class TFont : public TObject {
   // -1 when the font has no glyph for the character code.
   virtual int32_t GlyphIndexOf(int32_t code) = 0;
   virtual TRef<TGlyph> GetGlyph(int32_t index) = 0;
+  // Pixels added to the pen advance between the glyphs of indices left and right (negative
+  // brings them closer). 0 for fonts without kerning.
+  virtual float Kerning(int32_t left, int32_t right);
 };
 
 // A decoder of one font format, entered in the process-wide loader list with

@@ -65,11 +65,22 @@ TRef<TImageGlyph> TImageFont::GetGlyph(int32_t index) {
   return slot;
 }
 
+float TImageFont::Kerning(int32_t left, int32_t right) {
+  return SourceFont == nullptr ? 0.0f : SourceFont->Kerning(left, right);
+}
+
 void TImageFont::RenderText(const TString& text, float x, float y, float xx, float xy, float yx,
                             float yy) {
+  int32_t previous = -1;
   for (const char16_t code : text) {
     const int32_t index = GlyphIndexOf(code);
     if (index < 0) continue;
+    if (previous >= 0) {
+      const float kern = Kerning(previous, index);
+      x += kern * xx;
+      y += kern * yx;
+    }
+    previous = index;
     TRef<TImageGlyph> glyph = GetGlyph(index);
     if (glyph->Image != nullptr) {
       if (TRef<TImageFrame> frame = glyph->Image->ResolveFrame(0)) {

@@ -34,9 +34,11 @@ class TImageFont : public TObject {
   virtual int32_t GlyphIndexOf(int32_t code);
   // Made from the source font's glyph the first time and kept.
   virtual TRef<TImageGlyph> GetGlyph(int32_t index);
+  // The source font's kerning between two glyph indices; 0 for the built-in font.
+  virtual float Kerning(int32_t left, int32_t right);
   // Draws the text's glyphs from the start point (x, y) in screen pixels through the matrix;
-  // the pen moves along the matrix's x axis. Codes without a glyph draw nothing and do not
-  // move the pen.
+  // the pen moves along the matrix's x axis, by each glyph's advance and the kerning between
+  // neighbours. Codes without a glyph draw nothing and do not move the pen.
   virtual void RenderText(const TString& text, float x, float y, float xx, float xy, float yx,
                           float yy);
 

@@ -7,6 +7,7 @@
 #include "graphics/modules.h"
 #include "pixmap/modules.h"
 #include "render2d/collision.h"
+#include "render2d/freetype_font.h"
 #include "render2d/gl_vell2d_driver.h"
 #include "render2d/image_data_type.h"
 
@@ -25,10 +26,18 @@ void InitImageFontModule() {
   InitImageModule();
 }
 
+void InitOutlineFontModule() {
+  static bool done = false;
+  if (!BeginModuleInit(done, "outline fonts")) return;
+  InitImageFontModule();
+  RegisterFontLoader(MakeRef<TFreeTypeFontLoader>());
+}
+
 void InitDraw2DModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "2D drawing")) return;
   InitImageFontModule();
+  InitOutlineFontModule();
   CreateCollisionLayers();
 }
 

@@ -3,9 +3,9 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libgl-dev libvorbis-dev libpng-dev libopenal-dev
+  libsdl2-dev libgl-dev libvorbis-dev libpng-dev libfreetype-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils mesa-utils libgl1-mesa-dri vorbis-tools imagemagick
+  xvfb xauth xdotool x11-utils mesa-utils libgl1-mesa-dri vorbis-tools imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 missing=()

@@ -217,7 +217,9 @@ class TestLoader : public TFontLoader {
 };
 
 TEST_F(Fonts, LoadersAreAskedNewestFirstAndRegisteredOnce) {
-  std::vector<std::string> asked;
+  // Registered loaders stay for the life of the process and keep writing here.
+  static std::vector<std::string> asked;
+  asked.clear();
   EXPECT_TRUE(LoadFontThroughLoaders(BoxString(u"font:a"), 12, 0) == nullptr);
   EXPECT_TRUE(OpenFontFile(BoxString(u"font:a"), 12, 0) == nullptr);
   TRef<TFontLoader> a = MakeRef<TestLoader>("a", asked);
@@ -236,7 +238,9 @@ TEST_F(Fonts, LoadersAreAskedNewestFirstAndRegisteredOnce) {
 }
 
 TEST_F(Fonts, LoadedFontsMakeGlyphImagesOnFirstUse) {
-  std::vector<std::string> asked;
+  // Registered loaders stay for the life of the process and keep writing here.
+  static std::vector<std::string> asked;
+  asked.clear();
   RegisterFontLoader(MakeRef<TestLoader>("a", asked));
   TRef<TImageFont> plain = OpenFontFile(BoxString(u"font:a"), 12, 0);
   ASSERT_FALSE(plain == nullptr);
