@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "core/text.h"
+#include "core/warning.h"
 #include "pixmap/pixel_conversion.h"
 
 namespace {
@@ -152,8 +152,10 @@ class PngEncoder {
 };
 
 int Fail(const TRef<TObject>& url, const char* reason) {
-  const std::string name = url ? StringToBytes(url->ToString()) : std::string("(null)");
-  std::fprintf(stderr, "SavePixmapPNG: cannot save \"%s\": %s\n", name.c_str(), reason);
+  std::string name = url ? StringToBytes(url->ToString()) : std::string("(null)");
+  // A hostile name cannot flood the terminal.
+  if (name.size() > 300) name = name.substr(0, 300) + "...";
+  WriteWarning("cannot save picture \"" + name + "\": " + reason);
   return 0;
 }
 

@@ -5,9 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "core/stream.h"
@@ -21,19 +19,11 @@ constexpr float kMaxSize = 2048.0f;
 // A glyph box larger than this on a side (a damaged outline) gets no pixels.
 constexpr int kMaxGlyphSide = 4096;
 
-void Warn(const TRef<TObject>& url, const std::string& reason) {
-  const std::string name = url ? StringToBytes(url->ToString()) : std::string("(null)");
-  std::fprintf(stderr, "OpenFontFile: cannot load font \"%s\": %s\n", name.c_str(), reason.c_str());
-}
-
 // The stream's bytes, at most kMaxFileBytes; false when the URL does not open, reading fails
 // or the file is larger.
-bool ReadWholeUrl(const TRef<TObject>& url, std::vector<uint8_t>& bytes, std::string& reason) {
+bool ReadWholeUrl(const TRef<TObject>& url, std::vector<uint8_t>& bytes) {
   TRef<TStream> stream = OpenForReading(url);
-  if (!stream) {
-    reason = "it does not open";
-    return false;
-  }
+  if (!stream) return false;
   bool ok = true;
   try {
     const int32_t length = stream->Length();
@@ -43,14 +33,12 @@ bool ReadWholeUrl(const TRef<TObject>& url, std::vector<uint8_t>& bytes, std::st
       const int32_t n = stream->ReadSome(chunk, sizeof chunk);
       if (n <= 0) break;
       if (static_cast<int64_t>(bytes.size()) + n > kMaxFileBytes) {
-        reason = "the file is larger than 256 MiB";
         ok = false;
         break;
       }
       bytes.insert(bytes.end(), chunk, chunk + n);
     }
   } catch (const TStreamException&) {
-    reason = "reading failed";
     ok = false;
   }
   stream->CloseIO();
@@ -84,23 +72,22 @@ class TFreeTypeFont : public TFont {
     if (library_) FT_Done_FreeType(library_);
   }
 
-  // Empty on success, else why the font cannot be used.
-  std::string Open(std::vector<uint8_t> bytes, float size, int32_t style) {
+  // False when FreeType cannot read the font or size it.
+  bool Open(std::vector<uint8_t> bytes, float size, int32_t style) {
     bytes_ = std::move(bytes);
     style_ = style;
-    if (FT_Init_FreeType(&library_) != 0) return "FreeType could not start";
+    if (FT_Init_FreeType(&library_) != 0) return false;
     const FT_Error error =
         FT_New_Memory_Face(library_, bytes_.data(), static_cast<FT_Long>(bytes_.size()), 0, &face_);
     if (error != 0) {
       face_ = nullptr;
-      return error == FT_Err_Unknown_File_Format ? "not a font file FreeType reads"
-                                                 : "the font file is damaged or truncated";
+      return false;
     }
-    if (face_->num_glyphs <= 0) return "the font has no glyphs";
+    if (face_->num_glyphs <= 0) return false;
     if (FT_IS_SCALABLE(face_)) {
       if (FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(size * 64.0f)), 72, 72) !=
           0) {
-        return "the font cannot be scaled to that size";
+        return false;
       }
     } else if (face_->num_fixed_sizes > 0) {
       // A bitmap font: the strike nearest the size asked for.
@@ -111,15 +98,15 @@ class TFreeTypeFont : public TFont {
           best = i;
         }
       }
-      if (FT_Select_Size(face_, best) != 0) return "the font's sizes cannot be used";
+      if (FT_Select_Size(face_, best) != 0) return false;
     } else {
-      return "the font has no outlines and no bitmap sizes";
+      return false;
     }
     const FT_Size_Metrics& metrics = face_->size->metrics;
     ascender_ = static_cast<int32_t>((metrics.ascender + 32) >> 6);
     lineHeight_ = static_cast<int32_t>((metrics.height + 63) >> 6);
     if (lineHeight_ <= 0) lineHeight_ = static_cast<int32_t>(std::ceil(size));
-    return {};
+    return true;
   }
 
   int32_t StyleFlags() override { return style_; }
@@ -198,21 +185,10 @@ class TFreeTypeFont : public TFont {
 }  // namespace
 
 TRef<TFont> TFreeTypeFontLoader::TryLoadFont(const TRef<TObject>& url, float size, int32_t style) {
-  if (!(size >= 1.0f && size <= kMaxSize)) {
-    Warn(url, "the size must be from 1 to 2048 pixels");
-    return nullptr;
-  }
+  if (!(size >= 1.0f && size <= kMaxSize)) return nullptr;
   std::vector<uint8_t> bytes;
-  std::string reason;
-  if (!ReadWholeUrl(url, bytes, reason)) {
-    Warn(url, reason);
-    return nullptr;
-  }
+  if (!ReadWholeUrl(url, bytes)) return nullptr;
   auto font = MakeRef<TFreeTypeFont>();
-  reason = font->Open(std::move(bytes), size, style);
-  if (!reason.empty()) {
-    Warn(url, reason);
-    return nullptr;
-  }
+  if (!font->Open(std::move(bytes), size, style)) return nullptr;
   return font;
 }
