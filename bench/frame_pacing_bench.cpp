@@ -331,9 +331,11 @@ int main(int argc, char** argv) {
 
   std::string loadAverage;
   std::getline(std::ifstream("/proc/loadavg"), loadAverage);
-  std::printf("Medians of %d rounds of %d frames at 50 Hz, ms%s; load average: %s\n\n", o.rounds,
-              o.frames, o.load ? ", two busy processes loading both cores" : "",
-              loadAverage.c_str());
+  std::printf(
+      "Medians of %d rounds of %d frames at 50 Hz, ms%s; load average: %s; timer slack of the "
+      "pacing thread: %d ns\n\n",
+      o.rounds, o.frames, o.load ? ", two busy processes loading both cores" : "",
+      loadAverage.c_str(), prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
   PrintHeader();
   const Figures e = MedianFigures(engine);
   const Figures s = MedianFigures(sdl);
