@@ -70,13 +70,13 @@ MIX_AVX2 long long load_i64(const uint8_t* p) {
   return v;
 }
 
-// 16-bit frames at steps up to about 1.6 frames: eight frames' elements all lie within a few
-// whole-vector loads, from which a permute picks each frame's pair, much cheaper than one load
-// per frame. The loads reach up to 32 bytes past the guard frame, into PCM_SAMPLE_SLACK.
+// Voices at steps up to about 1.6 frames: eight frames' elements all lie within one or two
+// vector loads, from which a permute or a byte shuffle picks each frame's pair, much cheaper than
+// one load per frame. The loads reach up to 32 bytes past the guard frame, into PCM_SAMPLE_SLACK.
 // Answers the number of frames done, a multiple of 8.
-template <int Channels>
-MIX_AVX2 int window_span16(const uint8_t* data, int64_t t, int64_t tinc, __m256i g, int32_t* acc,
-                           int n) {
+template <int Bits, int Channels>
+MIX_AVX2 int window_span(const uint8_t* data, int64_t t, int64_t tinc, __m256i g, int32_t* acc,
+                         int n) {
   // Frame k lies off_k frames after frame 0: the high word of k * tinc, plus the carry out of
   // adding its low word to frame 0's. The carry shows where the sum came out below its addend.
   alignas(32) int32_t high[8];
@@ -90,47 +90,74 @@ MIX_AVX2 int window_span16(const uint8_t* data, int64_t t, int64_t tinc, __m256i
   const __m256i k_low =
       _mm256_xor_si256(_mm256_load_si256(reinterpret_cast<const __m256i*>(low)), sign);
   const __m256i step_lo = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(8 * tinc)));
+  // Stereo: each frame takes itself and the next.
+  const __m256i next = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+  // Stereo frame pairs (L0 R0 L1 R1) as element pairs (L0 L1) (R0 R1).
+  const __m256i pair = _mm256_setr_epi8(0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15, 0, 1,
+                                        4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15);
   __m256i F8 = first_low_words(t, tinc);
-  const auto* elements = reinterpret_cast<const int16_t*>(data);
   int k = 0;
   for (; k + 8 <= n; k += 8, acc += 16) {
-    const int64_t first = t >> 32;
+    constexpr int frame_bytes = Channels * Bits / 8;
+    const uint8_t* first = data + (t >> 32) * frame_bytes;
     const __m256i off =
         _mm256_sub_epi32(k_high, _mm256_cmpgt_epi32(k_low, _mm256_xor_si256(F8, sign)));
     if constexpr (Channels == 1) {
-      // From element `first` on, as pairs starting at even and at odd offsets.
-      const auto* from = reinterpret_cast<const __m256i*>(elements + first);
-      const __m256i even = _mm256_loadu_si256(from);
-      const __m256i odd =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(elements + first + 1));
-      const __m256i half = _mm256_srli_epi32(off, 1);
-      const __m256i w = _mm256_castps_si256(
-          _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
-                           _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
-                           _mm256_castsi256_ps(_mm256_slli_epi32(off, 31))));
-      const __m256i x = spread_order(interpolate8<16>(w, F8));
+      __m256i w;
+      if constexpr (Bits == 16) {
+        // From the first element on, as pairs starting at even and at odd offsets.
+        const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
+        const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + 2));
+        const __m256i half = _mm256_srli_epi32(off, 1);
+        w = _mm256_castps_si256(
+            _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                             _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
+                             _mm256_castsi256_ps(_mm256_slli_epi32(off, 31))));
+      } else {
+        // Byte indices (off_k, off_k + 1) for the eight frames, gathered into one 128-bit half.
+        const __m256i twice =
+            _mm256_setr_epi8(0, 0, 4, 4, 8, 8, 12, 12, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 4, 4,
+                             8, 8, 12, 12, -1, -1, -1, -1, -1, -1, -1, -1);
+        const __m256i indices = _mm256_permute4x64_epi64(
+            _mm256_add_epi8(_mm256_shuffle_epi8(off, twice), _mm256_set1_epi16(0x0100)),
+            _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+        w = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bytes, _mm256_castsi256_si128(indices)));
+      }
+      const __m256i x = spread_order(interpolate8<Bits>(w, F8));
       accumulate8(acc, _mm256_unpacklo_epi32(x, x), g);
       accumulate8(acc + 8, _mm256_unpackhi_epi32(x, x), g);
     } else {
-      // Frames 0 to 3 from frame `first` on, frames 4 to 7 from frame 4 on; each frame takes
-      // itself and the next.
-      const __m256i next = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
-      const __m256i ordered = spread_order(off);
+      // Frames 0 to 3 from the first frame on, frames 4 to 7 from frame 4 on.
+      const uint8_t* fourth = data + ((t + 4 * tinc) >> 32) * frame_bytes;
       const __m256i off4 = _mm256_permutevar8x32_epi32(off, _mm256_set1_epi32(4));
-      const __m256i i0 = _mm256_add_epi32(_mm256_unpacklo_epi32(ordered, ordered), next);
-      const __m256i i1 =
-          _mm256_sub_epi32(_mm256_add_epi32(_mm256_unpackhi_epi32(ordered, ordered), next), off4);
-      const int64_t fourth = (t + 4 * tinc) >> 32;
-      const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(elements + 2 * first));
-      const __m256i a1 =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(elements + 2 * fourth));
-      const __m256i pair = _mm256_setr_epi8(0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15, 0,
-                                            1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15);
-      const __m256i w0 = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(a0, i0), pair);
-      const __m256i w1 = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(a1, i1), pair);
+      __m256i w0;
+      __m256i w1;
+      if constexpr (Bits == 16) {
+        const __m256i ordered = spread_order(off);
+        const __m256i i0 = _mm256_add_epi32(_mm256_unpacklo_epi32(ordered, ordered), next);
+        const __m256i i1 =
+            _mm256_sub_epi32(_mm256_add_epi32(_mm256_unpackhi_epi32(ordered, ordered), next), off4);
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fourth));
+        w0 = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(a0, i0), pair);
+        w1 = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(a1, i1), pair);
+      } else {
+        // Byte indices (2o, 2o + 2, 2o + 1, 2o + 3) for a frame o frames into its window: the
+        // element pairs (L0 L1) (R0 R1) once widened.
+        const __m256i spread = _mm256_set1_epi32(0x02020202);
+        const __m256i order = _mm256_set1_epi32(0x03010200);
+        const __m256i i0 = _mm256_add_epi32(_mm256_mullo_epi32(off, spread), order);
+        const __m256i i1 =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(off, off4), spread), order);
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fourth));
+        w0 = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(b0, _mm256_castsi256_si128(i0)));
+        w1 = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(b1, _mm256_extracti128_si256(i1, 1)));
+      }
       const __m256i F = spread_order(F8);
-      accumulate8(acc, interpolate8<16>(w0, _mm256_unpacklo_epi32(F, F)), g);
-      accumulate8(acc + 8, interpolate8<16>(w1, _mm256_unpackhi_epi32(F, F)), g);
+      accumulate8(acc, interpolate8<Bits>(w0, _mm256_unpacklo_epi32(F, F)), g);
+      accumulate8(acc + 8, interpolate8<Bits>(w1, _mm256_unpackhi_epi32(F, F)), g);
     }
     t += 8 * tinc;
     F8 = _mm256_add_epi32(F8, step_lo);
@@ -161,9 +188,9 @@ MIX_AVX2 void span_avx2(const uint8_t* data, int64_t position, int64_t inc, int3
   int k = 0;
   // Up to 7 mono steps within 14 elements, 3 stereo steps within 6 frames.
   constexpr int64_t window_limit = Channels == 1 ? (int64_t{13} << 32) / 7 : (int64_t{5} << 32) / 3;
-  if (Bits == 16 && tinc <= window_limit) {
+  if (tinc <= window_limit) {
     // Leaves fewer than 8 frames, which the plain tail below takes.
-    k = window_span16<Channels>(data, t, tinc, g, acc, n);
+    k = window_span<Bits, Channels>(data, t, tinc, g, acc, n);
     acc += 2 * k;
   }
   for (; k + 8 <= n; k += 8, acc += 16) {
