@@ -87,7 +87,10 @@ class FakeDriver : public TGraphicsDriver {
     }
   }
 
+  void FinishFrame() override { finishes.push_back(clock_ != nullptr ? clock_->NowNanos() : 0); }
+
   std::vector<TRef<TGraphicsMode>> modes;
+  std::vector<uint64_t> finishes;  // the clock's reading at each FinishFrame
   std::vector<int32_t> retraceMillis;
   size_t retraceUsed = 0;
   std::vector<int32_t> presents;

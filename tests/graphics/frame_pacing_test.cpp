@@ -92,6 +92,19 @@ TEST_F(FramePacing, FramesAreDueAtTheScheduledMillisecondWhateverTheFractionNow)
   EXPECT_EQ(t.presented, 1060000000u);
 }
 
+TEST_F(FramePacing, OnlyAFlipThatWaitsFinishesTheDrawingFirst) {
+  Open(0, 50);
+  clock->Advance(5);
+  FlipGraphics(-1);
+  EXPECT_EQ(driver->finishes, std::vector<uint64_t>({1005000000u}));
+  EXPECT_EQ(clock->deadlines, std::vector<uint64_t>({1020000000u}));
+  clock->Advance(30);  // late: presented at once
+  FlipGraphics(-1);
+  FlipGraphics(0);
+  FlipGraphics(1);
+  EXPECT_EQ(driver->finishes.size(), 1u);
+}
+
 TEST_F(FramePacing, LateFrameIsTimedWithoutADeadline) {
   Open(0, 50);
   clock->Advance(45);
