@@ -44,10 +44,16 @@ foreach(layer IN LISTS QUORVEX_LAYERS)
   target_include_directories(${layer} INTERFACE $<INSTALL_INTERFACE:include/quorvex>)
 endforeach()
 
+# The public headers are checked in every configuration; installing is for the engine's own
+# build (a game that adds the engine with add_subdirectory links it into the game instead).
+quorvex_public_headers(QUORVEX_PUBLIC_HEADERS)
+if(NOT ENGINE_INSTALL)
+  return()
+endif()
+
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-quorvex_public_headers(QUORVEX_PUBLIC_HEADERS)
 install(FILES include/quorvex/quorvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvex)
 foreach(header IN LISTS QUORVEX_PUBLIC_HEADERS)
   get_filename_component(dir ${header} DIRECTORY)

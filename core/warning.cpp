@@ -51,7 +51,15 @@ void WarnLoadFailed(std::string_view what, const TString& name, std::string_view
 }
 
 void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string_view reason) {
-  WarnLoadFailed(what, url ? ObjectToString(url) : Str("(null)"), reason);
+  // Objects that are not names (a pixmap, a stream) have no file to name.
+  TString name = IsString(url) ? UnboxString(url) : Str(url ? "(object in memory)" : "(null)");
+  // A folder opens as a file that cannot be read; say what it is.
+  std::string path;
+  struct stat info;
+  if (IsString(url) && SystemPath(name, path) && stat(path.c_str(), &info) == 0 &&
+      S_ISDIR(info.st_mode))
+    reason = "it is a folder";
+  WarnLoadFailed(what, name, reason);
 }
 
 std::string WhyUrlDidNotOpen(const TRef<TObject>& url) {

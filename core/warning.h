@@ -20,7 +20,7 @@ void WriteWarning(const TString& text);
 // Names longer than a few hundred characters are cut, so a hostile name cannot flood the
 // terminal.
 void WarnLoadFailed(std::string_view what, const TString& name, std::string_view reason);
-// The same for a URL object: a string names itself, any other object its text form.
+// The same for a URL object: a string names itself; other objects are named as in memory.
 void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string_view reason);
 
 // Why a URL that did not open failed, for the warning: "no such file", "it is a folder",

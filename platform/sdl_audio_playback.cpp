@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/audio_playback.h"
+#include "platform/quiet_alsa.h"
 
 namespace {
 
@@ -9,7 +10,10 @@ constexpr int BLOCK_FRAMES = 512;
 
 bool StartSdlAudio() {
   static int started = -1;
-  if (started < 0) started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : 0;
+  if (started < 0) {
+    QuietAlsaErrors();
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : 0;
+  }
   return started == 1;
 }
 

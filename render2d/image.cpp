@@ -1,6 +1,9 @@
 #include "render2d/image.h"
 
+#include <string>
+
 #include "core/exceptions.h"
+#include "core/warning.h"
 #include "graphics/open_graphics.h"
 #include "pixmap/pixmap_loader.h"
 #include "pixmap/pixmap_mask.h"
@@ -88,10 +91,20 @@ TRef<TImage> TImage::FromStrip(const TRef<TObject>& source, int32_t cellWidth, i
   TRef<TPixmap> pixmap = PixmapOf(source);
   if (pixmap == nullptr) return nullptr;
   // Cells must be at least one pixel, and the range must lie inside the picture.
-  if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count < 0) return nullptr;
+  if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count < 0) {
+    WarnLoadFailed("image strip", source, "cells must be at least 1 by 1 and counts positive");
+    return nullptr;
+  }
   const int32_t across = pixmap->width / cellWidth;
   const int32_t down = pixmap->height / cellHeight;
-  if (int64_t{first} + count > int64_t{across} * down) return nullptr;
+  if (int64_t{first} + count > int64_t{across} * down) {
+    WarnLoadFailed("image strip", source,
+                   "the picture holds " + std::to_string(int64_t{across} * down) + " cells of " +
+                       std::to_string(cellWidth) + " by " + std::to_string(cellHeight) +
+                       ", not cells " + std::to_string(first) + " to " +
+                       std::to_string(int64_t{first} + count - 1));
+    return nullptr;
+  }
   TRef<TImage> image =
       CreateSized(cellWidth, cellHeight, count, flags, maskRed, maskGreen, maskBlue);
   for (int32_t i = first; i < first + count; ++i) {

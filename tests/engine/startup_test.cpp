@@ -67,3 +67,13 @@ TEST(Startup, RunEngineRunsEveryModuleInitialiserOnceInOrderBeforeTheGame) {
     EXPECT_EQ(all.find(line), all.rfind(line)) << name << " ran twice";
   }
 }
+
+TEST(Startup, NoAlsaLinesWhenTheMachineHasNoSoundCard) {
+  // On a machine without sound hardware, opening ALSA's default device fails; the engine says
+  // so its own way, without the library's dozen lines per attempt.
+  TChildProcess child(STARTUP_PROBE, {"sound"}, "", {{"SDL_AUDIODRIVER", "alsa"}});
+  ChildResult r = child.Wait(30000);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("driver="), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+}

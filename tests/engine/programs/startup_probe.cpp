@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/audio_driver.h"
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "core/module_init.h"
@@ -40,6 +41,8 @@ void Body() {
     throw TRuntimeException(Str("Unable to calculate tex size"));
   } else if (mode == "signal") {
     std::raise(SIGTERM);
+  } else if (mode == "sound") {
+    std::printf("driver=%s\n", StringToBytes(CurrentAudioDriver()->DriverName()).c_str());
   } else if (mode == "modules") {
     // RunEngine has run every initialiser already; running them again adds none.
     InitAllModules();
@@ -51,6 +54,6 @@ void Body() {
 
 int main(int argc, char** argv) {
   mode = argc > 1 ? argv[1] : "";
-  if (mode == "modules") return RunEngine(argc, argv, Body);
+  if (mode == "modules" || mode == "sound") return RunEngine(argc, argv, Body);
   return RunProcess(argc, argv, Body);
 }
