@@ -11,3 +11,5 @@
 bool StartSdlVideo();
 // The SDL window behind a handle, or null for a stale handle or the headless window system.
 SDL_Window* SdlWindowOf(TWindowHandle window);
+// Hands a game-controller event taken from SDL's queue by another reader to the gamepad source.
+void ForwardSdlGamepadEvent(const SDL_Event& event);

@@ -254,6 +254,14 @@ class TSdlWindowSystem final : public TWindowSystem {
       case SDL_MOUSEWHEEL:
         TranslateWheel(e.wheel);
         break;
+      case SDL_CONTROLLERAXISMOTION:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        // The gamepad source reads these; this loop would otherwise drop them.
+        ForwardSdlGamepadEvent(e);
+        break;
       default:
         break;
     }

@@ -39,6 +39,7 @@
 // Input, time, events and hooks, requesters.
 #include "system/date_text.h"
 #include "system/event.h"
+#include "system/gamepad.h"
 #include "system/hooks.h"
 #include "system/input.h"
 #include "system/key_codes.h"
