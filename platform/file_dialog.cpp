@@ -122,6 +122,10 @@ void UseFileDialogProgram(const TFileDialogProgram& program) {
   ChosenProgram() = program;
 }
 
+void ForgetFileDialogProgram() {
+  ChosenProgram().reset();
+}
+
 TFileDialogProgram CurrentFileDialogProgram() {
   if (ChosenProgram()) return *ChosenProgram();
   if (IsHeadlessWindowSystem()) return TFileDialogProgram{};

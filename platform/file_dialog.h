@@ -39,6 +39,8 @@ struct TFileDialogProgram {
 TFileDialogProgram FindFileDialogProgram();
 // The program the dialogs use from now on, in place of the one found on PATH.
 void UseFileDialogProgram(const TFileDialogProgram& program);
+// Forgets the program set by UseFileDialogProgram.
+void ForgetFileDialogProgram();
 // The program set by UseFileDialogProgram, else none on the headless window system (there is
 // no desktop), else the one found on PATH.
 TFileDialogProgram CurrentFileDialogProgram();

@@ -1,6 +1,10 @@
+#include <cstdio>
+
 #include "core/application.h"
 #include "platform/file_dialog.h"
+#include "platform/latin1_text.h"
 #include "platform/message_box.h"
+#include "platform/program_message_box.h"
 #include "platform/url_opener.h"
 #include "system/external_url.h"
 #include "system/file_requester.h"
@@ -20,10 +24,29 @@ class TFocusKeeper {
   TWindowHandle saved_;
 };
 
+// No box could be shown at all: the text still reaches the user, on standard error, and the
+// call answers as if the box had been closed.
+int32_t AnswerOnStandardError(const TString& text, const TString& caption, uint32_t buttons) {
+  bool cancels = buttons != MSGBOX_OK;
+  std::string line = Latin1ToUtf8(caption) + ": " + Latin1ToUtf8(text) +
+                     (cancels ? " [no message box could be shown: answered Cancel]"
+                              : " [no message box could be shown]");
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  return cancels ? MSGBOX_ANSWER_CANCEL : MSGBOX_ANSWER_OK;
+}
+
+// The window system's box; when it cannot be shown, the desktop's dialog program; when that
+// fails too, standard error.
 int32_t ShowBox(const TString& text, int32_t serious, uint32_t buttons) {
   TFocusKeeper focus;
   uint32_t icon = serious ? MSGBOX_ICON_WARNING : MSGBOX_ICON_INFORMATION;
-  return ShowMessageBox(ActiveWindow(), text, ApplicationTitle(), MSGBOX_TOPMOST | icon | buttons);
+  uint32_t style = MSGBOX_TOPMOST | icon | buttons;
+  const TString& caption = ApplicationTitle();
+  int32_t answer = ShowMessageBox(ActiveWindow(), text, caption, style);
+  if (answer == 0) answer = ShowMessageBoxWithProgram(text, caption, style);
+  if (answer == 0) answer = AnswerOnStandardError(text, caption, buttons);
+  return answer;
 }
 
 TString ShowFileDialog(const TFileDialogRequest& request) {

@@ -159,6 +159,7 @@ TEST(FileDialog, NoProgramCountsAsCancelled) {
 
 TEST(FileDialog, HeadlessWindowSystemHasNoDialogProgramUnlessOneIsSet) {
   UseHeadlessWindowSystem();
+  ForgetFileDialogProgram();
   EXPECT_EQ(CurrentFileDialogProgram().Kind, TFileDialogKind::None);
   UseFileDialogProgram({TFileDialogKind::KDialog, "/usr/bin/kdialog"});
   EXPECT_EQ(CurrentFileDialogProgram().Kind, TFileDialogKind::KDialog);

@@ -13,6 +13,7 @@
 #include "core/file_system.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/program_message_box.h"
 #include "platform/url_opener.h"
 #include "platform/window_system.h"
 #include "system/date_text.h"
@@ -152,6 +153,8 @@ class Requesters : public testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessWindowSystem();
+    UseFileDialogProgram({TFileDialogKind::None, ""});
+    SetHeadlessMessageBoxAnswer(0);
     InitSystemModule();
     TWindowDesc desc;
     window_.Reset(CreatePlatformWindow(desc));
@@ -192,6 +195,61 @@ TEST_F(Requesters, MessageBoxesShowTheTextUnderTheApplicationTitle) {
   EXPECT_EQ(box.Owner, window_.Handle());
   EXPECT_EQ(box.Style, MSGBOX_TOPMOST | MSGBOX_ICON_INFORMATION | MSGBOX_OK);
   EXPECT_EQ(FocusWindow(), window_.Handle());
+}
+
+// The window system's box fails (the headless one answers 0): the dialog program shows it.
+TEST_F(Requesters, MessageBoxFallsBackToTheDialogProgram) {
+  setenv("DISPLAY", ":0",
+         0);  // the stand-in needs none, but a dialog program is only tried with one
+  struct Case {
+    TFileDialogKind kind;
+    std::string output;
+    int exitCode;
+    int32_t confirm;
+    int32_t proceed;
+  };
+  const Case cases[] = {
+      {TFileDialogKind::Zenity, "", 0, 1, -1},     {TFileDialogKind::Zenity, "No\n", 1, 0, 0},
+      {TFileDialogKind::Zenity, "Yes\n", 1, 0, 1}, {TFileDialogKind::KDialog, "", 0, 1, 1},
+      {TFileDialogKind::KDialog, "", 1, 0, 0},     {TFileDialogKind::KDialog, "", 2, 0, -1},
+  };
+  for (const Case& c : cases) {
+    TStandInProgram dialog(c.output, c.exitCode);
+    UseFileDialogProgram({c.kind, dialog.Path()});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AskConfirm(Str("Sure?"), 1), c.confirm) << dialog.Path();
+    EXPECT_EQ(dialog.Arguments(),
+              MessageBoxProgramArguments(c.kind, Str("Sure?"), Str("Quorvex Application"),
+                                         MSGBOX_TOPMOST | MSGBOX_ICON_WARNING | MSGBOX_OK_CANCEL));
+    EXPECT_EQ(AskProceed(Str("Go on?"), 0), c.proceed) << dialog.Path();
+    ShowNotice(Str("Saved."), 0);
+    EXPECT_EQ(dialog.Arguments(),
+              MessageBoxProgramArguments(c.kind, Str("Saved."), Str("Quorvex Application"),
+                                         MSGBOX_TOPMOST | MSGBOX_ICON_INFORMATION | MSGBOX_OK));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  EXPECT_EQ(FocusWindow(), window_.Handle());
+}
+
+// Neither the window system nor a dialog program can show the box: the text goes to standard
+// error and the box counts as closed.
+TEST_F(Requesters, MessageBoxThatCannotBeShownGoesToStandardErrorAsCancelled) {
+  setenv("DISPLAY", ":0", 0);
+  TStandInProgram failing("", 255);
+  for (const std::string& program : {std::string(), failing.Path()}) {
+    UseFileDialogProgram(
+        {program.empty() ? TFileDialogKind::None : TFileDialogKind::Zenity, program});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AskConfirm(Str("Sure?"), 1), 0);
+    EXPECT_EQ(AskProceed(Str("Go on?"), 0), -1);
+    ShowNotice(Str("Saved \xE9t\xE9."), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Quorvex Application: Sure? [no message box could be shown: answered Cancel]\n"
+              "Quorvex Application: Go on? [no message box could be shown: answered Cancel]\n"
+              "Quorvex Application: Saved \xC3\xA9t\xC3\xA9. [no message box could be shown]\n")
+        << program;
+  }
+  EXPECT_TRUE(failing.WasRun());
 }
 
 TEST_F(Requesters, FileNameComesFromTheDialogProgram) {
