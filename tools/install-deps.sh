@@ -6,6 +6,9 @@ packages=(
   libsdl2-dev libgl-dev libvorbis-dev libpng-dev libfreetype-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils mesa-utils libgl1-mesa-dri vorbis-tools imagemagick fonts-dejavu-core
+  # The X core fonts: the window system's message box draws its text with them. Only a
+  # recommendation of the X server, so an install without recommendations lacks them.
+  xfonts-base
   clang libclang-rt-14-dev
 )
 missing=()
