@@ -1,5 +1,11 @@
-# Warnings are errors on our own code only; third-party headers come in as system includes.
-set(ENGINE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+# Warnings are errors for development (ENGINE_WERROR, which CI and the scripts in tools/ turn
+# on), never for a user's build with another compiler or flags. They apply to our own code only;
+# third-party headers come in as system includes.
+option(ENGINE_WERROR "Treat compiler warnings in the engine's own code as errors" OFF)
+set(ENGINE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(ENGINE_WERROR)
+  list(APPEND ENGINE_WARNINGS -Werror)
+endif()
 
 function(engine_warnings target)
   target_compile_options(${target} PRIVATE ${ENGINE_WARNINGS})
