@@ -3,6 +3,13 @@
 # third-party headers come in as system includes.
 option(ENGINE_WERROR "Treat compiler warnings in the engine's own code as errors" OFF)
 set(ENGINE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+# GCC 12 warns of overlapping copies inside std::string's operator+ and insert once they are
+# inlined at -O3 (Release), for plain concatenations in our code and in GoogleTest's assertion
+# macros; a known false alarm of that version, fixed in later ones.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ENGINE_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(ENGINE_WERROR)
   list(APPEND ENGINE_WARNINGS -Werror)
 endif()
