@@ -39,6 +39,8 @@ class random_source {
   int64_t between64(int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(engine_);
   }
+  // 32 random bits, for bulk data.
+  int32_t word() { return static_cast<int32_t>(engine_()); }
   bool chance(int percent) { return between(0, 99) < percent; }
   template <class T>
   T pick(std::initializer_list<T> values) {
@@ -70,7 +72,7 @@ sample_ptr random_sample(random_source& r, int bits, int channels, int frames, b
   for (int i = 0; i < elements; ++i) {
     int v;
     if (kind == 0)
-      v = r.between(INT16_MIN, INT16_MAX);
+      v = static_cast<int16_t>(r.word());
     else if (kind == 1)
       v = (i / channels) % 2 ? INT16_MAX : INT16_MIN;
     else
@@ -164,7 +166,7 @@ void compare_voices(const mix_kernels& vector, uint32_t seed, int voices) {
       const std::string what = describe(*sample, a, looping, block);
       const int count = 2 * (r.chance(10) ? r.between(1, 9) : r.between(1, 4096));
       expected.resize(count);
-      for (int32_t& e : expected) e = static_cast<int32_t>(r.between64(INT32_MIN, INT32_MAX));
+      for (int32_t& e : expected) e = r.word();
       actual = expected;
       const int plain_result = plain_mixer->mix_voice(&a, expected.data(), count);
       const int vector_result = vector_mixer->mix_voice(&b, actual.data(), count);
