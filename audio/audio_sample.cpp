@@ -26,6 +26,9 @@ TRef<TAudioSample> TAudioSample::Duplicate() {
 }
 
 TRef<TAudioSample> TAudioSample::ToFormat(int32_t format) {
+  // A format no conversion knows is an unimplemented conversion, not a bad sample shape.
+  if (!IsAudioFormat(format))
+    throw TRuntimeException(Str("Unimplemented sample format conversion"));
   auto converted = Allocate(frameCount, sampleRate, format);
   ConvertSampleRun(pcm, sampleFormat, converted->pcm, format, frameCount);
   return converted;

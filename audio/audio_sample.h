@@ -17,7 +17,8 @@ class TAudioSample : public TObject {
 
   // A new owned sample with the same frames.
   virtual TRef<TAudioSample> Duplicate();
-  // A new owned sample with the frames converted to format.
+  // A new owned sample with the frames converted to format; a format outside 1 to 6 (other
+  // than a copy to the same format) raises "Unimplemented sample format conversion".
   virtual TRef<TAudioSample> ToFormat(int32_t format);
 
   // Uncleared memory for frames in format. Raises a TRuntimeException for a negative frame

@@ -1,6 +1,7 @@
 #include "audio/mixer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/mix_clock.h"
 
@@ -132,11 +133,14 @@ void mixer::mix_pass(int count) {
   while (incoming.pop(s)) {
     s->next = active;
     active = s;
-    // Unsigned arithmetic: the millisecond clock wraps.
-    int delay = static_cast<int>(static_cast<uint32_t>(s->queued_at) + START_LATENCY_MS -
-                                 static_cast<uint32_t>(now));
-    delay = std::clamp(delay, 0, START_LATENCY_MS);
-    s->start_delay = static_cast<int>(int64_t{delay} * output_rate / 1000);
+    // Unsigned arithmetic: the millisecond clock wraps. A sound stamped after this pass read
+    // the clock waits longer than the latency, so that it still starts the latency after its
+    // stamp; only a delay already past is cut to nothing.
+    const int delay = std::max(static_cast<int>(static_cast<uint32_t>(s->queued_at) +
+                                                START_LATENCY_MS - static_cast<uint32_t>(now)),
+                               0);
+    s->start_delay = static_cast<int>(
+        std::min<int64_t>(int64_t{delay} * output_rate / 1000, std::numeric_limits<int>::max()));
   }
 
   sound** link = &active;

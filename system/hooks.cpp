@@ -6,11 +6,21 @@
 
 namespace {
 
+// Stands in for a hook function that was never set, so that running such a hook raises an
+// error instead of calling through a null pointer.
+TRef<TObject> UninitializedHook(int32_t, TRef<TObject>, TRef<TObject>) {
+  ThrowText(Str("Attempt to call uninitialized function pointer"));
+}
+
+HookFunction CallableHook(HookFunction function) {
+  return function != nullptr ? function : UninitializedHook;
+}
+
 class THook : public TObject {
  public:
   TRef<THook> NextHook;
   int32_t Priority = 0;
-  HookFunction Function = nullptr;
+  HookFunction Function = UninitializedHook;
   TRef<TObject> HookContext;
 };
 
@@ -48,7 +58,7 @@ int32_t NewHookId() {
 void InsertHook(int32_t id, HookFunction function, TRef<TObject> context, int32_t priority) {
   auto hook = MakeRef<THook>();
   hook->Priority = priority;
-  hook->Function = function;
+  hook->Function = CallableHook(function);
   hook->HookContext = std::move(context);
   TRef<THook>* link = &Chain(id);
   while (*link && (*link)->Priority >= priority) link = &(*link)->NextHook;
@@ -57,6 +67,7 @@ void InsertHook(int32_t id, HookFunction function, TRef<TObject> context, int32_
 }
 
 void DeleteHook(int32_t id, HookFunction function, const TRef<TObject>& context) {
+  function = CallableHook(function);
   for (TRef<THook>* link = &Chain(id); *link; link = &(*link)->NextHook) {
     if ((*link)->Function == function && (*link)->HookContext == context) {
       *link = (*link)->NextHook;

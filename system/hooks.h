@@ -13,6 +13,8 @@ constexpr int32_t kMaxHookIds = 255;
 // Hands out ids 1 to 255 in increasing order; the 256th call throws the text
 // "Too many hook ids", and so does every call after it.
 int32_t NewHookId();
+// A hook without a function (null) raises the text "Attempt to call uninitialized function
+// pointer" when its chain runs.
 void InsertHook(int32_t id, HookFunction function, TRef<TObject> context, int32_t priority);
 // Unlinks the first hook with this function and this very context; does nothing if none.
 void DeleteHook(int32_t id, HookFunction function, const TRef<TObject>& context);

@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "platform/audio_playback.h"
 #include "sonvra_test_support.h"
+#include "tests/support/own_process.h"
 
 namespace {
 
@@ -49,20 +50,23 @@ TEST(AudioDrivers, FirstUseSelectsSonvra) {
 }
 
 TEST(AudioDrivers, WithoutAnyOutputNullBecomesCurrentAndSoundsStaySilent) {
-  UseHeadlessAudioOutput();
-  SetHeadlessAudioAvailable(false);
-  InitSonvraDriverModule();
-  EXPECT_EQ(ListAudioDrivers(), names({"Sonvra", "Sonvra Multimedia", "Null"}));
-  const auto sound = LoadSoundFile(sonvratest::sample_of({1, 2, 3, 4}, 2, 44100), SOUNDFLAG_LOOP);
-  ASSERT_NE(sound, nullptr);
-  EXPECT_EQ(CurrentAudioDriver()->DriverName(), Str("Null"));
-  const auto channel = PlaySoundOn(sound, nullptr);
-  ASSERT_NE(channel, nullptr);
-  EXPECT_EQ(ChannelActive(channel), 0);
-  EXPECT_EQ(SetChannelGain(channel, 0.5f), 0);
-  EXPECT_EQ(HaltChannel(channel), 0);
-  EXPECT_EQ(SelectAudioDriver(Str("Sonvra")), 0);
-  EXPECT_EQ(CurrentAudioDriver()->DriverName(), Str("Null"));
+  // Which drivers register is decided when the module starts, once per process.
+  owntest::InOwnProcess([] {
+    UseHeadlessAudioOutput();
+    SetHeadlessAudioAvailable(false);
+    InitSonvraDriverModule();
+    EXPECT_EQ(ListAudioDrivers(), names({"Sonvra", "Sonvra Multimedia", "Null"}));
+    const auto sound = LoadSoundFile(sonvratest::sample_of({1, 2, 3, 4}, 2, 44100), SOUNDFLAG_LOOP);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(CurrentAudioDriver()->DriverName(), Str("Null"));
+    const auto channel = PlaySoundOn(sound, nullptr);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(ChannelActive(channel), 0);
+    EXPECT_EQ(SetChannelGain(channel, 0.5f), 0);
+    EXPECT_EQ(HaltChannel(channel), 0);
+    EXPECT_EQ(SelectAudioDriver(Str("Sonvra")), 0);
+    EXPECT_EQ(CurrentAudioDriver()->DriverName(), Str("Null"));
+  });
 }
 
 TEST(AudioDrivers, SoundFromAMissingFileIsNull) {

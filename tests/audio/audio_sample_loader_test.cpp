@@ -66,16 +66,20 @@ class TagLoader : public TAudioSampleLoader {
   uint8_t tag_;
 };
 
+// Loaders stay registered for good; this one fails only in the test that made it, and reads
+// nothing in the tests after it.
 class ThrowingLoader : public TAudioSampleLoader {
  public:
   explicit ThrowingLoader(bool streamError) : streamError_(streamError) {}
   TRef<TAudioSample> TryLoad(const TRef<TStream>&) override {
+    if (testing::UnitTest::GetInstance()->current_test_info() != owner_) return nullptr;
     if (streamError_) throw TStreamReadException();
     throw TRuntimeException(Str("broken decoder"));
   }
 
  private:
   bool streamError_;
+  const testing::TestInfo* owner_ = testing::UnitTest::GetInstance()->current_test_info();
 };
 
 TRef<MemoryFactory> InstallFactory(std::vector<uint8_t> bytes, bool seekable = true) {

@@ -59,6 +59,22 @@ TEST(AudioSample, ToFormatConverts) {
   EXPECT_THROW(be->ToFormat(12), TRuntimeException);
 }
 
+TEST(AudioSample, ToFormatOutsideTheKnownFormatsIsAnUnimplementedConversion) {
+  std::vector<uint8_t> memory = {1, 2, 3, 4};
+  auto sample = WrapAudioSampleMemory(memory.data(), 2, 8000, AUDIOFMT_MONO_S16_LE);
+  for (int32_t format : {AUDIOFMT_NONE, 7, 12, -1}) {
+    try {
+      sample->ToFormat(format);
+      ADD_FAILURE() << format;
+    } catch (const TRuntimeException& e) {
+      EXPECT_EQ(e.Message(), Str("Unimplemented sample format conversion")) << format;
+    }
+  }
+  // A sample without a format still copies to its own format.
+  auto none = AllocAudioSample(0, 8000, AUDIOFMT_NONE);
+  EXPECT_EQ(none->ToFormat(AUDIOFMT_NONE)->sampleFormat, AUDIOFMT_NONE);
+}
+
 TEST(AudioSample, BadShapesRaiseInsteadOfAllocating) {
   const struct {
     int32_t frames;

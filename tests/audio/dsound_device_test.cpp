@@ -34,7 +34,7 @@ class DsoundDevice : public testing::Test {
 };
 
 TEST_F(DsoundDevice, OpenWritesTwoFragmentsOfAFourFragmentBuffer) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(device->fragment_bytes, 8192);
   EXPECT_EQ(device->buffer_bytes, 32768);
   EXPECT_EQ(device->secondary->BufferBytes(), 32768u);
@@ -44,7 +44,7 @@ TEST_F(DsoundDevice, OpenWritesTwoFragmentsOfAFourFragmentBuffer) {
 }
 
 TEST_F(DsoundDevice, EachFragmentPlayedIsWrittenAgainAtTheNextNotification) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   for (int i = 1; i <= 12; ++i) {
     pull(DSOUND_FRAGMENT_FRAMES);
     ASSERT_TRUE(wait_for([&] { return device->written == (2 + i) * FRAGMENT_BYTES; })) << i;
@@ -52,7 +52,7 @@ TEST_F(DsoundDevice, EachFragmentPlayedIsWrittenAgainAtTheNextNotification) {
 }
 
 TEST_F(DsoundDevice, NeverWritesMoreThanTwoFragmentsPerWakeUp) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   // Three fragments played in one go cross three notifications but wake the thread once.
   pull(3 * DSOUND_FRAGMENT_FRAMES);
   EXPECT_TRUE(wait_for([&] { return device->written == 4 * FRAGMENT_BYTES; }));
@@ -63,7 +63,7 @@ TEST_F(DsoundDevice, NeverWritesMoreThanTwoFragmentsPerWakeUp) {
 }
 
 TEST_F(DsoundDevice, PlayedSoundReachesTheOutputSampleForSample) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   const auto pcm = outtest::marker_sound(5000);
   pcm_sample* sample = mx_create_sample(5000, 16, 2, 44100, pcm.data(), 0);
   ASSERT_NE(mx_play(sample, 0, 0), 0);
@@ -78,7 +78,7 @@ TEST_F(DsoundDevice, PlayedSoundReachesTheOutputSampleForSample) {
 }
 
 TEST_F(DsoundDevice, ThreadEndsWhenNotificationsStopAndCloseStillWorks) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(wait_for([&] { return device->thread_active == 0; },
                        std::chrono::milliseconds(DSOUND_WAIT_MS + 2000)));
   EXPECT_EQ(device->running, 1);

@@ -140,6 +140,43 @@ TEST(Mixer, SoundQueuedLongAgoStartsOnTheFirstFrame) {
   EXPECT_EQ(render(*m, 2048), pcm);
 }
 
+// The delay is the queue time plus the latency less the pass's clock, however the clock reads
+// relative to the stamp: a sound stamped after the pass read its clock waits longer than the
+// latency, and differences hold across the clock's wrap.
+TEST(Mixer, StartDelayFollowsTheQueueStampAcrossTheClock) {
+  struct Case {
+    const char* name;
+    int queued_at;
+    int pass_clock;
+    int silent_frames;  // d * 44100 / 1000, truncated
+  };
+  const Case cases[] = {
+      {"stamped 5 ms after the pass clock", 1000, 995, 1102},
+      {"stamped 40 ms after the pass clock", 1000, 960, 2646},
+      {"15 ms to go", 1000, 1005, 661},
+      {"15 ms to go across the wrap", -3, 2, 661},
+      {"15 ms to go across the sign change", INT32_MAX - 1, INT32_MIN + 3, 661},
+      {"stamped after the pass clock, across the wrap", 2, -3, 1102},
+      {"queued long ago", 1000, 1021, 0},
+  };
+  const int saved_now = fake_now;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = make_mixer(8192);
+    auto pcm = stereo_frames(
+        4096, [](int k) { return k + 1; }, [](int k) { return -k - 1; });
+    auto s = make(pcm, 2, 44100);
+    fake_now = c.queued_at;
+    m->queue_sound(s.get(), nullptr, SOUND_PLAYING);
+    fake_now = c.pass_clock;
+    const auto out = render(*m, 8192);
+    for (int k = 0; k < c.silent_frames; ++k) ASSERT_EQ(out[2 * k], 0) << k;
+    for (int k = c.silent_frames; k < 4096; ++k)
+      ASSERT_EQ(out[2 * k], pcm[2 * (k - c.silent_frames)]) << k;
+  }
+  fake_now = saved_now;
+}
+
 TEST(Mixer, HalfRateSampleAdvancesHalfAFramePerOutputFrame) {
   auto m = make_mixer();
   std::vector<int16_t> pcm;

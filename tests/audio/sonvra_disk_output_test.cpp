@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "ogg_test_support.h"
 #include "output_test_support.h"
+#include "tests/support/own_process.h"
 
 namespace {
 
@@ -33,30 +34,33 @@ class DiskOutput : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
-  std::vector<TString> expected;
-  for (const char* n : {"Sonvra", "Sonvra Multimedia", "Sonvra DirectSound", "Null"})
-    expected.push_back(Str(n));
-  EXPECT_EQ(ListAudioDrivers(), expected);
-  ASSERT_EQ(SelectAudioDriver(Str(GetParam())), 1);
+  // The real output is only reached in a process that has not switched to the headless one.
+  owntest::InOwnProcess([&] {
+    std::vector<TString> expected;
+    for (const char* n : {"Sonvra", "Sonvra Multimedia", "Sonvra DirectSound", "Null"})
+      expected.push_back(Str(n));
+    EXPECT_EQ(ListAudioDrivers(), expected);
+    ASSERT_EQ(SelectAudioDriver(Str(GetParam())), 1);
 
-  const std::string path = folder + "sound.ogg";
-  ASSERT_TRUE(oggtest::encode(path, 8000, 2, 44100));
-  const auto decoded = as_samples(oggtest::plain_decode(path).pcm);
-  ASSERT_EQ(decoded.size(), 16000u);
-  const auto sound = LoadSoundFile(StringFromBytes(path), 0);
-  ASSERT_NE(sound, nullptr);
-  const auto channel = PlaySoundOn(sound, nullptr);
-  ASSERT_NE(channel, nullptr);
-  EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }));
-  // Past the sound's end plus the output's lead, then the device closes and the file is whole.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ShutdownAudioDriver();
+    const std::string path = folder + "sound.ogg";
+    ASSERT_TRUE(oggtest::encode(path, 8000, 2, 44100));
+    const auto decoded = as_samples(oggtest::plain_decode(path).pcm);
+    ASSERT_EQ(decoded.size(), 16000u);
+    const auto sound = LoadSoundFile(StringFromBytes(path), 0);
+    ASSERT_NE(sound, nullptr);
+    const auto channel = PlaySoundOn(sound, nullptr);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }));
+    // Past the sound's end plus the output's lead, then the device closes and the file is whole.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ShutdownAudioDriver();
 
-  const auto captured = as_samples(oggtest::read_file(folder + "output.raw"));
-  const long at = outtest::find_run(captured, decoded);
-  EXPECT_GE(at, 0);
-  // Nothing but silence comes before it: the start latency.
-  for (long i = 0; i < at; ++i) ASSERT_EQ(captured[static_cast<size_t>(i)], 0) << i;
+    const auto captured = as_samples(oggtest::read_file(folder + "output.raw"));
+    const long at = outtest::find_run(captured, decoded);
+    EXPECT_GE(at, 0);
+    // Nothing but silence comes before it: the start latency.
+    for (long i = 0; i < at; ++i) ASSERT_EQ(captured[static_cast<size_t>(i)], 0) << i;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, DiskOutput,

@@ -52,7 +52,7 @@ class WinmmDevice : public testing::Test {
 };
 
 TEST_F(WinmmDevice, OpenPrimesSixFragmentsOfAThirtyTwoFragmentRing) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(device->fragment_samples, 1024);
   EXPECT_EQ(device->ring_bytes, 65536u);
   EXPECT_EQ(device->mixer->accumulator_length, 1024);
@@ -66,7 +66,7 @@ TEST_F(WinmmDevice, OpenPrimesSixFragmentsOfAThirtyTwoFragmentRing) {
 }
 
 TEST_F(WinmmDevice, TimerKeepsTheLeadAheadOfThePlayPosition) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   for (int i = 1; i <= 40; ++i) {
     pull_fragment();
     EXPECT_TRUE(wait_for([&] { return device->written == (6 + i) * FRAGMENT; })) << i;
@@ -76,7 +76,7 @@ TEST_F(WinmmDevice, TimerKeepsTheLeadAheadOfThePlayPosition) {
 }
 
 TEST_F(WinmmDevice, PlayedSoundReachesTheOutputSampleForSample) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   const auto pcm = outtest::marker_sound(3000);
   pcm_sample* sample = mx_create_sample(3000, 16, 2, 44100, pcm.data(), 0);
   ASSERT_NE(mx_play(sample, 0, 0), 0);
@@ -90,9 +90,9 @@ TEST_F(WinmmDevice, PlayedSoundReachesTheOutputSampleForSample) {
 }
 
 TEST_F(WinmmDevice, UnderrunSilencesWaitsAndRestartsWithALongerLead) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   pull_fragment();
-  underrun();
+  ASSERT_NO_FATAL_FAILURE(underrun());
   EXPECT_EQ(device->lead_fragments, 8);
   EXPECT_EQ(device->written, 16 * FRAGMENT);
   EXPECT_EQ(position(), 0u);
@@ -106,17 +106,17 @@ TEST_F(WinmmDevice, UnderrunSilencesWaitsAndRestartsWithALongerLead) {
   EXPECT_EQ(position(), static_cast<uint64_t>(FRAGMENT * 2));
   EXPECT_EQ(device->written, 16 * FRAGMENT);
 
-  underrun();
+  ASSERT_NO_FATAL_FAILURE(underrun());
   EXPECT_EQ(device->lead_fragments, 10);
   EXPECT_EQ(device->written, 20 * FRAGMENT);
   ASSERT_TRUE(wait_for([&] { return device->restart_countdown == 0; }));
-  underrun();
+  ASSERT_NO_FATAL_FAILURE(underrun());
   EXPECT_EQ(device->lead_fragments, 10);
   EXPECT_EQ(device->written, 20 * FRAGMENT);
 }
 
 TEST_F(WinmmDevice, PositionPastTwoToTheTwentyEighthStartsTheRingOver) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   StallOneShotTimers(true);
   std::vector<uint8_t> block(1 << 22);
   for (uint64_t done = 0; done <= POSITION_LIMIT_BYTES; done += block.size())
@@ -131,7 +131,7 @@ TEST_F(WinmmDevice, PositionPastTwoToTheTwentyEighthStartsTheRingOver) {
 }
 
 TEST_F(WinmmDevice, RingStartedOverHoldsItsLeadFromTheStart) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   StallOneShotTimers(true);
   std::vector<uint8_t> block(1 << 22);
   for (uint64_t done = 0; done <= POSITION_LIMIT_BYTES; done += block.size())
@@ -149,7 +149,7 @@ TEST_F(WinmmDevice, RingStartedOverHoldsItsLeadFromTheStart) {
 }
 
 TEST_F(WinmmDevice, CloseStopsTheTimerChain) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   pull_fragment();
   winmmdevice* seen = device;
   EXPECT_EQ(seen->close(), 0);

@@ -73,6 +73,44 @@ TEST_F(Collision, TransparentPixelsDoNotCollide) {
   EXPECT_EQ(TestImagesOverlap(dot, 10, 20, 0, probe, 14, 25, 0), 0);
 }
 
+TEST_F(Collision, ATexelIsSolidFromAlpha128) {
+  const struct {
+    uint32_t alpha;
+    int32_t collides;
+  } cases[] = {{0, 0}, {1, 0}, {127, 0}, {128, 1}, {129, 1}, {255, 1}};
+  TRef<TImage> probe = SolidImage(1, 1);
+  for (const auto& c : cases) {
+    TRef<TPixmap> picture = TPixmap::Allocate(3, 1, PIXFMT_RGBA8888, 4);
+    picture->FillPixels(0u);
+    picture->SetPixel(1, 0, c.alpha << 24 | 0x00FFFFFFu);
+    TRef<TImage> image = ImageOf(picture);
+    EXPECT_EQ(TestImagesOverlap(image, 0, 0, 0, probe, 1, 0, 0), c.collides) << c.alpha;
+    EXPECT_EQ(TestImagesOverlap(image, 0, 0, 0, probe, 0, 0, 0), 0) << c.alpha;
+  }
+}
+
+// A scaled quad samples the texel under each screen pixel's centre: texel (1, 2) of a 4 by 4
+// frame drawn 3 times as wide and twice as high covers exactly x 3..5 and y 4..5.
+TEST_F(Collision, AScaledQuadSamplesTheTexelUnderEachPixelCentre) {
+  TRef<TImage> image = ImageOf(MaskPicture(4, 4, [](int x, int y) { return x == 1 && y == 2; }));
+  TRef<TImage> probe = SolidImage(1, 1);
+  for (int y = -2; y < 10; ++y) {
+    for (int x = -2; x < 14; ++x) {
+      const int32_t expected = x >= 3 && x <= 5 && y >= 4 && y <= 5;
+      ASSERT_EQ(TestImagesOverlapTransformed(image, 0, 0, 0, 0, 3, 2, probe, x, y, 0, 0, 1, 1),
+                expected)
+          << x << "," << y;
+    }
+  }
+  // Shrunk to half size, the 4 by 4 frame covers 2 by 2 pixels, each the texel under its
+  // centre: pixel (0, 1) samples texel (1, 3), not the solid (1, 2).
+  EXPECT_EQ(TestImagesOverlapTransformed(image, 0, 0, 0, 0, 0.5f, 0.5f, probe, 0, 1, 0, 0, 1, 1),
+            0);
+  TRef<TImage> centre = ImageOf(MaskPicture(4, 4, [](int x, int y) { return x == 1 && y == 3; }));
+  EXPECT_EQ(TestImagesOverlapTransformed(centre, 0, 0, 0, 0, 0.5f, 0.5f, probe, 0, 1, 0, 0, 1, 1),
+            1);
+}
+
 TEST_F(Collision, FramesWithoutAlphaCollideAsSolidRectangles) {
   TRef<TPixmap> black = TPixmap::Allocate(10, 10, PIXFMT_RGB888, 4);
   black->FillPixels(0xFF000000u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "system/event.h"
@@ -65,18 +67,45 @@ TEST(Hooks, DeleteMatchesFunctionAndContextByIdentity) {
   EXPECT_EQ(trace->order, "B");
 }
 
-// Each test runs in its own process, so the id counter starts at 0 here.
-TEST(Hooks, The256thIdIsAnError) {
-  for (int i = 1; i <= 254; ++i) NewHookId();
-  EXPECT_EQ(NewHookId(), 255);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      NewHookId();
-      FAIL() << "no error";
-    } catch (const TStringObject& e) {
-      EXPECT_EQ(StringToBytes(e.Text()), "Too many hook ids");
-    }
+TEST(Hooks, AHookWithoutItsFunctionRaisesInsteadOfCallingNull) {
+  int32_t id = NewHookId();
+  auto data = MakeRef<Trace>();
+  InsertHook(id, nullptr, nullptr, 0);
+  try {
+    FireHooks(id, data);
+    FAIL() << "no error";
+  } catch (const TStringObject& e) {
+    EXPECT_EQ(StringToBytes(e.Text()), "Attempt to call uninitialized function pointer");
   }
+  // The hook is still found by the function it was inserted with.
+  DeleteHook(id, nullptr, nullptr);
+  EXPECT_TRUE(FireHooks(id, data) == data);
+}
+
+// Running out of ids lasts for the rest of the process, so it happens in a process of its own,
+// started afresh (its id counter at 0), where the test's other checks cannot meet it.
+TEST(Hooks, The256thIdIsAnError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        for (int i = 1; i <= 254; ++i) NewHookId();
+        if (NewHookId() != 255) {
+          std::fprintf(stderr, "the last id is not 255\n");
+          std::exit(1);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          try {
+            NewHookId();
+            std::fprintf(stderr, "no error\n");
+            std::exit(1);
+          } catch (const TStringObject& e) {
+            if (StringToBytes(e.Text()) != "Too many hook ids") std::exit(1);
+          }
+        }
+        std::fprintf(stderr, "ids ran out at 255\n");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "ids ran out at 255");
 }
 
 TEST(Events, StringForm) {

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
+#include "platform/window.h"
 #include "platform/window_system.h"
 #include "system/event.h"
 #include "system/hooks.h"
@@ -51,6 +52,20 @@ class PolledInput : public testing::Test {
     StartInputPolling(nullptr);
     InsertHook(EventHookId(), RecordEvent, nullptr, 10);
     seen.clear();
+  }
+  // The hook, the polling and the window last for the process; the next test starts its own.
+  void TearDown() override {
+    // A key left held would make the next test's press a repeat. (Shift, Control and Alt are
+    // told apart by scan code; the tests that press them release them.)
+    for (uint32_t vk = 1; vk < 256; ++vk) {
+      const bool modifier = (vk >= VKEY_SHIFT && vk <= VKEY_MENU) || (vk >= 0xA0 && vk <= 0xA5);
+      if (!modifier && IsKeyHeld(static_cast<int32_t>(vk)))
+        PostWindowMessage(window, WMSG_KEY_UP, vk, MakeKeyParam(0, false, true, true));
+    }
+    PollPlatform();
+    DeleteHook(EventHookId(), RecordEvent, nullptr);
+    StopInputPolling();
+    DestroyPlatformWindow(window);
   }
 
   void Key(uint32_t message, uint32_t vk, uint32_t scan, bool extended = false,
@@ -121,6 +136,11 @@ TEST_F(PolledInput, SidesOfShiftControlAndAltAreToldApart) {
     EXPECT_EQ(KeyIsDown(c.code), 1) << c.code;
     EXPECT_EQ(TranslateKeyCode(c.vk, MakeKeyParam(c.scan, c.extended, false, false)), c.code);
   }
+  // Released again: the key state lasts for the process, and the next test starts with none.
+  for (const KeyCodeCase& c : cases)
+    Key(c.message == WMSG_SYS_KEY_DOWN ? WMSG_SYS_KEY_UP : WMSG_KEY_UP, c.vk, c.scan, c.extended);
+  PollPlatform();
+  for (const KeyCodeCase& c : cases) EXPECT_EQ(KeyIsDown(c.code), 0) << c.code;
 }
 
 TEST_F(PolledInput, KeyMessagesOutsideTheKeyRangeAreDropped) {
@@ -146,6 +166,9 @@ TEST_F(PolledInput, ModifiersAreRefreshedByTheirOwnKeyMessages) {
   EXPECT_EQ(seen[3].data, 1);
   EXPECT_EQ(seen[6].mods, MODIFIER_CONTROL);
   EXPECT_EQ(ModifierBits(), MODIFIER_CONTROL);
+  Key(WMSG_KEY_UP, VKEY_CONTROL, 0x1D, true);
+  PollPlatform();
+  EXPECT_EQ(ModifierBits(), 0);
 }
 
 TEST_F(PolledInput, WheelStepsOfOneHundredTwenty) {
@@ -323,6 +346,7 @@ TEST_F(PolledInput, QueriesFromInsideTheEventHooksDoNotPumpAgain) {
   EXPECT_EQ(SeenIds(), (std::vector<int32_t>{EVT_KEY_DOWN, EVT_KEY_CHAR, EVT_KEY_UP, EVT_KEY_DOWN,
                                              EVT_KEY_UP}));
   EXPECT_EQ(KeyWasHit(VKEY_A), 1);
+  DeleteHook(EventHookId(), AskDuringPump, nullptr);
 }
 
 }  // namespace

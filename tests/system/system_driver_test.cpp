@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 #include "platform/window_system.h"
 #include "system/event.h"
 #include "system/hooks.h"
@@ -18,6 +19,7 @@
 #include "system/requesters.h"
 #include "system/timer.h"
 #include "system/win32_system_driver.h"
+#include "tests/support/own_process.h"
 
 namespace {
 
@@ -56,6 +58,19 @@ class SystemDriver : public testing::Test {
     SetSystemDriver(driver);
     StartInputPolling(nullptr);
   }
+  // The polling and the window last for the process; the next test starts its own.
+  void TearDown() override {
+    // A key left held would make the next test's press a repeat. (Shift, Control and Alt are
+    // told apart by scan code; the tests that press them release them.)
+    for (uint32_t vk = 1; vk < 256; ++vk) {
+      const bool modifier = (vk >= VKEY_SHIFT && vk <= VKEY_MENU) || (vk >= 0xA0 && vk <= 0xA5);
+      if (!modifier && IsKeyHeld(static_cast<int32_t>(vk)))
+        PostWindowMessage(window, WMSG_KEY_UP, vk, MakeKeyParam(0, false, true, true));
+    }
+    PollPlatform();
+    StopInputPolling();
+    DestroyPlatformWindow(window);
+  }
 
   void PostKeyDown(uint32_t vk, uint32_t scan) {
     PostWindowMessage(window, WMSG_KEY_DOWN, vk, MakeKeyParam(scan, false, false, false));
@@ -65,11 +80,14 @@ class SystemDriver : public testing::Test {
   TRef<TScriptedDriver> driver;
 };
 
+// The module starts once per process, so this runs in a process of its own.
 TEST(SystemModule, MakesTheDriverCurrent) {
-  UseHeadlessWindowSystem();
-  EXPECT_TRUE(CurrentSystemDriver() == nullptr);
-  InitSystemModule();
-  EXPECT_TRUE(CurrentSystemDriver().Is<TWin32SystemDriver>());
+  owntest::InOwnProcess([] {
+    UseHeadlessWindowSystem();
+    EXPECT_TRUE(CurrentSystemDriver() == nullptr);
+    InitSystemModule();
+    EXPECT_TRUE(CurrentSystemDriver().Is<TWin32SystemDriver>());
+  });
 }
 
 TEST_F(SystemDriver, WaitForKeyForgetsEarlierHitsAndWaitsForANewOne) {

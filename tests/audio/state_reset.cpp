@@ -1,0 +1,27 @@
+// After each test, the audio state that lasts for the process goes back to how a test finds it
+// in a process of its own, so that the binary's tests also pass when run one after another.
+#include <gtest/gtest.h>
+
+#include "audio/audio_driver.h"
+#include "audio/mix_channels.h"
+#include "platform/audio_playback.h"
+#include "platform/one_shot_timer.h"
+
+namespace {
+
+class AudioStateReset : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override {
+    sonvra::mx_close_device();
+    ShutdownAudioDriver();
+    SetHeadlessAudioAvailable(true);
+    StallOneShotTimers(false);
+    SetAudioTap(nullptr, nullptr);
+  }
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new AudioStateReset);
+  return true;
+}();
+
+}  // namespace
