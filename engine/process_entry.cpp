@@ -43,7 +43,8 @@ std::string ExecutablePath(const char* argv0) {
 }  // namespace
 
 void InstallSignalHandlers() {
-  for (int s : {SIGILL, SIGSEGV, SIGABRT, SIGTERM, SIGFPE, SIGBUS}) std::signal(s, OnSignal);
+  for (int s : {SIGINT, SIGILL, SIGSEGV, SIGABRT, SIGTERM, SIGFPE, SIGBUS})
+    std::signal(s, OnSignal);
 }
 
 int RunProcess(int argc, char** argv, void (*body)()) {

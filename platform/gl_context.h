@@ -52,6 +52,15 @@ void ClearCurrentGLContext();
 // Shows the back buffer of the window's current context.
 void SwapGLBuffers(TWindowHandle window);
 
+// Where the current context's frame is drawn: the one place that says which framebuffer stands
+// for the screen. It is 0, the window's own, unless the window shows its picture scaled (a
+// full-screen size the display cannot switch to); then it is an off-screen framebuffer of exactly
+// the size asked for, bound for drawing and reading whenever the context is current, so drawing
+// and reading back stay pixel-exact. SwapGLBuffers shows it scaled.
+uint32_t ScreenFramebuffer();
+// The colour buffer of that framebuffer holding the frame being drawn, for glReadBuffer.
+uint32_t ScreenDrawnColorBuffer();
+
 // Sets how many display retraces a buffer swap waits for (0: none), for the current context.
 // False when the driver offers no swap control.
 bool SetGLSwapInterval(int32_t interval);

@@ -1,7 +1,6 @@
-#include <SDL.h>
-
 #include "platform/audio_playback.h"
 #include "platform/quiet_alsa.h"
+#include "platform/sdl_access.h"
 
 namespace {
 
@@ -12,6 +11,7 @@ bool StartSdlAudio() {
   static int started = -1;
   if (started < 0) {
     QuietAlsaErrors();
+    PrepareSdl();
     started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : 0;
   }
   return started == 1;

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
+#include "platform/scaled_window.h"
 #include "platform/sdl_access.h"
 #include "platform/window_system.h"
 
@@ -92,6 +93,7 @@ class TSdlWindowSystem final : public TWindowSystem {
     if (!w) return;
     byId_.erase(SDL_GetWindowID(w));
     windows_.erase(window);
+    SetScaledPictureSize(window, 0, 0);
     SDL_DestroyWindow(w);
   }
 
@@ -114,10 +116,41 @@ class TSdlWindowSystem final : public TWindowSystem {
     int left = 0, top = 0, cw = 0, ch = 0;
     SDL_GetWindowPosition(w, &left, &top);
     SDL_GetWindowSize(w, &cw, &ch);
+    int32_t pw = 0, ph = 0;
+    if (ScaledPictureSize(window, pw, ph)) {
+      // The client area is the picture, wherever and however large the window shows it.
+      TPictureFit fit = FitPicture(pw, ph, cw, ch);
+      left += fit.X;
+      top += fit.Y;
+      cw = pw;
+      ch = ph;
+    }
     x = left;
     y = top;
     width = cw;
     height = ch;
+    return true;
+  }
+
+  bool NativeClientToScreen(TWindowHandle window, int32_t& x, int32_t& y) override {
+    SDL_Window* w = Find(window);
+    if (!w) return false;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(w, &left, &top);
+    MapThroughScale(window, w, x, y, false);
+    x += left;
+    y += top;
+    return true;
+  }
+
+  bool NativeScreenToClient(TWindowHandle window, int32_t& x, int32_t& y) override {
+    SDL_Window* w = Find(window);
+    if (!w) return false;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(w, &left, &top);
+    x -= left;
+    y -= top;
+    MapThroughScale(window, w, x, y, true);
     return true;
   }
 
@@ -222,6 +255,22 @@ class TSdlWindowSystem final : public TWindowSystem {
   bool videoStarted_ = false;
 
  private:
+  // Between the window's own pixels and its client (picture) coordinates, for a window shown
+  // scaled; other windows are left alone.
+  void MapThroughScale(TWindowHandle window, SDL_Window* w, int32_t& x, int32_t& y, bool toClient) {
+    int32_t pw = 0, ph = 0;
+    if (!ScaledPictureSize(window, pw, ph)) return;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(w, &cw, &ch);
+    TPictureFit fit = FitPicture(pw, ph, cw, ch);
+    toClient ? AreaToPicture(fit, pw, ph, x, y) : PictureToArea(fit, pw, ph, x, y);
+  }
+
+  // A pointer position the window system reports in the window's own pixels, in client terms.
+  void PointerToClient(TWindowHandle window, int32_t& x, int32_t& y) {
+    if (SDL_Window* w = Find(window)) MapThroughScale(window, w, x, y, true);
+  }
+
   TWindowHandle HandleOf(SDL_Window* w) { return w ? HandleOfId(SDL_GetWindowID(w)) : 0; }
   TWindowHandle HandleOfId(Uint32 id) {
     auto it = byId_.find(id);
@@ -244,9 +293,13 @@ class TSdlWindowSystem final : public TWindowSystem {
         for (char16_t c : Utf8ToUtf16(e.text.text)) PostWindowMessage(window, WMSG_CHAR, c, 1);
         break;
       }
-      case SDL_MOUSEMOTION:
-        PostPointerMessage(HandleOfId(e.motion.windowID), WMSG_MOUSE_MOVE, e.motion.x, e.motion.y);
+      case SDL_MOUSEMOTION: {
+        TWindowHandle window = HandleOfId(e.motion.windowID);
+        int32_t x = e.motion.x, y = e.motion.y;
+        PointerToClient(window, x, y);
+        PostPointerMessage(window, WMSG_MOUSE_MOVE, x, y);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         TranslateButton(e.button);
@@ -286,9 +339,13 @@ class TSdlWindowSystem final : public TWindowSystem {
       case SDL_WINDOWEVENT_LEAVE:
         ReportPointerLeft(window);
         break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        PostWindowMessage(window, WMSG_SIZE, 0, MakePointParam(e.data1, e.data2));
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // A window shown scaled keeps its picture's size as its client size.
+        int32_t width = e.data1, height = e.data2;
+        ScaledPictureSize(window, width, height);
+        PostWindowMessage(window, WMSG_SIZE, 0, MakePointParam(width, height));
         break;
+      }
       case SDL_WINDOWEVENT_MOVED:
         PostWindowMessage(window, WMSG_MOVE, 0, MakePointParam(e.data1, e.data2));
         break;
@@ -354,7 +411,10 @@ class TSdlWindowSystem final : public TWindowSystem {
       default:
         return;
     }
-    PostPointerMessage(HandleOfId(e.windowID), message, e.x, e.y);
+    TWindowHandle window = HandleOfId(e.windowID);
+    int32_t x = e.x, y = e.y;
+    PointerToClient(window, x, y);
+    PostPointerMessage(window, message, x, y);
   }
 
   void TranslateWheel(const SDL_MouseWheelEvent& e) {
@@ -381,12 +441,17 @@ std::unique_ptr<TWindowSystem> MakeSdlWindowSystem() {
   return std::make_unique<TSdlWindowSystem>();
 }
 
+void PrepareSdl() {
+  // SDL would otherwise turn SIGINT and SIGTERM into quit events that no game reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 bool StartSdlVideo() {
   static int started = -1;
   if (started < 0) {
-    // The engine installs its own signal handlers, and a click that brings a window forward
-    // counts as a click, as on the desktop the engine's conventions come from.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PrepareSdl();
+    // A click that brings a window forward counts as a click, as on the desktop the engine's
+    // conventions come from.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // Only real displays: when none answers, SDL would otherwise fall back to an off-screen
@@ -398,7 +463,10 @@ bool StartSdlVideo() {
       if (attempt > 0) SDL_Delay(50);
       started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : 0;
     }
-    if (started) SDL_StartTextInput();
+    if (started) {
+      WatchDisplayConnection();
+      SDL_StartTextInput();
+    }
   }
   if (started && g_sdl) g_sdl->videoStarted_ = true;
   return started == 1;

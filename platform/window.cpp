@@ -135,20 +135,30 @@ bool ResizePlatformWindow(TWindowHandle window, int32_t width, int32_t height) {
   return true;
 }
 
-bool ClientToScreen(TWindowHandle window, int32_t& x, int32_t& y) {
+bool TWindowSystem::NativeClientToScreen(TWindowHandle window, int32_t& x, int32_t& y) {
   int32_t left, top, width, height;
-  if (!PlatformWindowClientRect(window, left, top, width, height)) return false;
+  if (!NativeClientRect(window, left, top, width, height)) return false;
   x += left;
   y += top;
   return true;
 }
 
-bool ScreenToClient(TWindowHandle window, int32_t& x, int32_t& y) {
+bool TWindowSystem::NativeScreenToClient(TWindowHandle window, int32_t& x, int32_t& y) {
   int32_t left, top, width, height;
-  if (!PlatformWindowClientRect(window, left, top, width, height)) return false;
+  if (!NativeClientRect(window, left, top, width, height)) return false;
   x -= left;
   y -= top;
   return true;
+}
+
+bool ClientToScreen(TWindowHandle window, int32_t& x, int32_t& y) {
+  if (!FindWindowRecord(window)) return false;
+  return CurrentWindowSystem().NativeClientToScreen(window, x, y);
+}
+
+bool ScreenToClient(TWindowHandle window, int32_t& x, int32_t& y) {
+  if (!FindWindowRecord(window)) return false;
+  return CurrentWindowSystem().NativeScreenToClient(window, x, y);
 }
 
 TWindowHandle ActiveWindow() {

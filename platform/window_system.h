@@ -19,6 +19,10 @@ class TWindowSystem {
   virtual void SetNativeTitle(TWindowHandle window, const TString& title) = 0;
   virtual bool NativeClientRect(TWindowHandle window, int32_t& x, int32_t& y, int32_t& width,
                                 int32_t& height) = 0;
+  // Between client and screen coordinates. Here the client area is where the rectangle above
+  // says; a window system that shows windows scaled maps the points through the scale.
+  virtual bool NativeClientToScreen(TWindowHandle window, int32_t& x, int32_t& y);
+  virtual bool NativeScreenToClient(TWindowHandle window, int32_t& x, int32_t& y);
   virtual void MoveNativeWindow(TWindowHandle window, int32_t x, int32_t y) = 0;
   virtual void ResizeNativeWindow(TWindowHandle window, int32_t width, int32_t height) = 0;
   // Asks for the keyboard focus; the change is reported by ReportFocusChange when it happens.

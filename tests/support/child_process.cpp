@@ -67,6 +67,10 @@ bool TChildProcess::Running() {
   return !done_;
 }
 
+void TChildProcess::Signal(int signal) {
+  if (!done_ && pid_ > 0) kill(pid_, signal);
+}
+
 ChildResult TChildProcess::Wait(int timeoutMillis) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
   while (Running() && std::chrono::steady_clock::now() < deadline)

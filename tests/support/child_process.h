@@ -30,6 +30,8 @@ class TChildProcess {
   TChildProcess& operator=(const TChildProcess&) = delete;
 
   bool Running();
+  // Sends the signal to the child, as a terminal's Ctrl-C or a kill command would.
+  void Signal(int signal);
   // Waits up to timeoutMillis; a child still running then is killed and reports exit code -1.
   ChildResult Wait(int timeoutMillis);
 

@@ -31,10 +31,14 @@ TXServer::TXServer(const std::string& screen) {
 }
 
 TXServer::~TXServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  Stop();
+}
+
+void TXServer::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 int TXServer::Run(const std::string& program, const std::vector<std::string>& args) const {

@@ -18,6 +18,9 @@ class TXServer {
   // ":N", for DISPLAY.
   const std::string& Display() const { return display_; }
 
+  // Ends the server at once, as when a session ends under the programs that use it.
+  void Stop();
+
   // Runs a program (xdotool, import ...) against this display; its exit code.
   int Run(const std::string& program, const std::vector<std::string>& args) const;
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/application.h"
-#include "core/exceptions.h"
 #include "graphics/current_graphics.h"
 #include "graphics/gl_graphics.h"
 #include "graphics/gl_graphics_driver.h"
@@ -223,20 +222,20 @@ TEST_F(GLContexts, FullScreenChangesTheModeWithTheFocusAndRestoresItWithout) {
   EXPECT_EQ(FullScreenGLWindow(), 0u) << "destroying the window gives the desktop back";
 }
 
-TEST_F(GLContexts, FullScreenSizeTheDisplayLacksGivesNoContext) {
+TEST_F(GLContexts, FullScreenSizeTheDisplayLacksIsServedScaled) {
   SetGraphicsDriverDefault(GetGLGraphicsDriver(), GFX_BACKBUFFER);
   std::vector<TDisplayMode> display = ListDisplayModes();
   ASSERT_FALSE(display.empty());
   const int32_t width = display[0].Width - 1, height = display[0].Height - 1;
-  try {
-    CreateNativeContext(width, height, 32, 0, GFX_BACKBUFFER);
-    ADD_FAILURE() << "no error raised";
-  } catch (const TRuntimeException& e) {
-    EXPECT_EQ(StringToBytes(e.Message()), "GLGraphicsDriver failed to set display mode");
-  }
+  // The rate is dropped as for a real mode change: a scaled window has the desktop's.
+  TRef<TGraphics> g = OpenGraphics(width, height, 32, display[0].Hertz + 1, 0);
+  ASSERT_FALSE(g == nullptr);
+  EXPECT_EQ(FullScreenGLWindow(), WindowOf(g));
+  EXPECT_EQ(CurrentGraphicsWidth(), width);
+  EXPECT_EQ(CurrentGraphicsHeight(), height);
+  EXPECT_NE(ScreenFramebuffer(), 0u);
+  CloseGraphics();
   EXPECT_EQ(FullScreenGLWindow(), 0u);
-  EXPECT_TRUE(OpenGraphics(width, height, 32, 60, 0) == nullptr);
-  EXPECT_TRUE(CurrentGraphics() == nullptr);
 }
 
 TEST_F(GLContexts, ToggleSwitchesToTheSharedContextAndBack) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display_modes.h"
+#include "platform/scaled_window.h"
 #include "platform/window.h"
 
 namespace {
@@ -126,7 +127,16 @@ TEST(DisplayModes, ListedModesAndTheFullScreenSwitch) {
 
   TDisplayMode lacking = desktop;
   lacking.Width -= 1;
-  EXPECT_FALSE(EnterFullScreenMode(window.Handle(), lacking));
+  lacking.Hertz = 0;
+  EXPECT_TRUE(EnterFullScreenMode(window.Handle(), lacking))
+      << "a size the display lacks is served by a window showing it scaled";
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  EXPECT_TRUE(ScaledPictureSize(window.Handle(), pictureWidth, pictureHeight));
+  EXPECT_EQ(pictureWidth, lacking.Width);
+  EXPECT_EQ(pictureHeight, lacking.Height);
+  lacking.Hertz = desktop.Hertz + 1;
+  EXPECT_FALSE(EnterFullScreenMode(window.Handle(), lacking))
+      << "a scaled window cannot have another rate than the desktop's";
   EXPECT_FALSE(EnterFullScreenMode(0, desktop));
   TDisplayMode otherDepth = desktop;
   otherDepth.BitsPerPixel = desktop.BitsPerPixel == 16 ? 32 : 16;
@@ -137,6 +147,8 @@ TEST(DisplayModes, ListedModesAndTheFullScreenSwitch) {
   PlatformWindowClientRect(window.Handle(), x, y, w, h);
   EXPECT_EQ(w, desktop.Width);
   EXPECT_EQ(h, desktop.Height);
+  EXPECT_FALSE(ScaledPictureSize(window.Handle(), pictureWidth, pictureHeight))
+      << "a real mode change shows the window as it is";
   LeaveFullScreenMode(window.Handle());
 }
 

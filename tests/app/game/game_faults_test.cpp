@@ -1,0 +1,59 @@
+// The real game executable under faults from outside: the display going away, Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGame = fs::canonical(GAME_EXECUTABLE);
+
+bool WaitForWindow(const TXServer& x) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (x.Run("xdotool", {"search", "--name", "Quorvex Application"}) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(GameFaults, LosingTheDisplayEndsTheGameAtOnceWithOneLine) {
+  TXServer x("800x600x24");
+  ASSERT_TRUE(x.Started());
+  TChildProcess game(
+      kGame.string(), {}, "",
+      {{"DISPLAY", x.Display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_TRUE(WaitForWindow(x));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(game.Running());
+  x.Stop();
+  const auto lost = std::chrono::steady_clock::now();
+  ChildResult result = game.Wait(15000);
+  const auto took = std::chrono::steady_clock::now() - lost;
+  EXPECT_EQ(result.exitCode, 255) << result.err;
+  EXPECT_LT(took, std::chrono::seconds(10)) << "the game kept running without its display";
+  EXPECT_EQ(result.err, "The display connection was lost: the X server closed or went away\n");
+}
+
+TEST(GameFaults, CtrlCTakesTheSignalPath) {
+  TXServer x("800x600x24");
+  ASSERT_TRUE(x.Started());
+  TChildProcess game(
+      kGame.string(), {}, "",
+      {{"DISPLAY", x.Display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_TRUE(WaitForWindow(x));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  game.Signal(SIGINT);
+  ChildResult result = game.Wait(10000);
+  EXPECT_EQ(result.exitCode, 255) << result.err;
+  EXPECT_EQ(result.out, "signal!:2\n");
+  EXPECT_EQ(result.err, "Received Signal\n");
+}
