@@ -1,3 +1,6 @@
+#include <string>
+
+#include "core/warning.h"
 #include "platform/audio_playback.h"
 #include "platform/quiet_alsa.h"
 #include "platform/sdl_access.h"
@@ -15,6 +18,18 @@ bool StartSdlAudio() {
     started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : 0;
   }
   return started == 1;
+}
+
+// Once per program: without an output the program goes on silent, and says why.
+void WarnNoAudioOutput() {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  std::string why = SDL_GetError();
+  if (why.empty()) why = "no sound device answers";
+  WriteWarning("no sound output: " + why +
+               "; the program runs silent. SDL_AUDIODRIVER picks the output (for example "
+               "pulseaudio, pipewire or alsa; dummy for none)");
 }
 
 class TSdlAudioPlayback final : public TAudioPlayback {
@@ -36,7 +51,10 @@ class TSdlAudioPlayback final : public TAudioPlayback {
 }  // namespace
 
 std::unique_ptr<TAudioPlayback> OpenSdlAudioPlayback(TAudioSource& source) {
-  if (!StartSdlAudio()) return nullptr;
+  if (!StartSdlAudio()) {
+    WarnNoAudioOutput();
+    return nullptr;
+  }
   SDL_AudioSpec want{};
   want.freq = AUDIO_OUTPUT_RATE;
   want.format = AUDIO_S16LSB;
@@ -47,7 +65,10 @@ std::unique_ptr<TAudioPlayback> OpenSdlAudioPlayback(TAudioSource& source) {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) return nullptr;
+  if (device == 0) {
+    WarnNoAudioOutput();
+    return nullptr;
+  }
   auto playback = std::make_unique<TSdlAudioPlayback>(device);
   SDL_PauseAudioDevice(device, 0);
   return playback;

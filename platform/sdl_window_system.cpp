@@ -1,8 +1,10 @@
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/warning.h"
 #include "platform/keyboard.h"
 #include "platform/latin1_text.h"
 #include "platform/message_box.h"
@@ -466,6 +468,14 @@ bool StartSdlVideo() {
     if (started) {
       WatchDisplayConnection();
       SDL_StartTextInput();
+    } else {
+      const char* display = std::getenv("DISPLAY");
+      std::string where =
+          display != nullptr && *display != '\0'
+              ? std::string("the X server at DISPLAY=") + display + " does not answer"
+              : std::string("DISPLAY is not set");
+      WriteWarning("no display: " + where +
+                   "; run the program on a desktop, or without one under xvfb-run");
     }
   }
   if (started && g_sdl) g_sdl->videoStarted_ = true;

@@ -57,3 +57,25 @@ TEST(GameFaults, CtrlCTakesTheSignalPath) {
   EXPECT_EQ(result.out, "signal!:2\n");
   EXPECT_EQ(result.err, "Received Signal\n");
 }
+
+TEST(GameFaults, WithoutASoundOutputTheGameSaysSoOnceAndPlaysSilent) {
+  TXServer x("800x600x24");
+  ASSERT_TRUE(x.Started());
+  TChildProcess game(kGame.string(), {}, "",
+                     {{"DISPLAY", x.Display()},
+                      {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                      {"SDL_AUDIODRIVER", "no-such-output"}});
+  ASSERT_TRUE(WaitForWindow(x));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(game.Running());
+  // Escape is read while the title's prompt shows; a press waits for it.
+  ASSERT_EQ(x.Run("xdotool", {"key", "Escape"}), 0);
+  ChildResult result = game.Wait(20000);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string line = "warning: no sound output: ";
+  const size_t at = result.err.find(line);
+  ASSERT_NE(at, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(line, at + 1), std::string::npos) << "said once: " << result.err;
+  const std::string warning = result.err.substr(at, result.err.find('\n', at) - at);
+  EXPECT_NE(warning.find("SDL_AUDIODRIVER"), std::string::npos) << warning;
+}
