@@ -3,6 +3,7 @@
 #include "audio/audio_driver.h"
 #include "audio/ogg_loader.h"
 #include "audio/output_probe.h"
+#include "audio/sndfile_loader.h"
 #include "audio/sonvra_driver.h"
 #include "core/application.h"
 #include "core/module_init.h"
@@ -45,4 +46,11 @@ void InitOggLoaderModule() {
   if (!BeginModuleInit(done, "Ogg loader")) return;
   InitAudioSamplesModule();
   RegisterOggLoader();
+}
+
+void InitSndFileLoaderModule() {
+  static bool done = false;
+  if (!BeginModuleInit(done, "WAV, AIFF and FLAC loader")) return;
+  InitAudioSamplesModule();
+  RegisterSndFileLoader();
 }

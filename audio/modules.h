@@ -8,3 +8,4 @@ void InitAudioModule();               // audio
 void InitAudioOutputProbe();          // audio output probe
 void InitSonvraDriverModule();        // Sonvra audio driver
 void InitOggLoaderModule();           // Ogg loader
+void InitSndFileLoaderModule();       // WAV, AIFF and FLAC loader

@@ -19,6 +19,7 @@ void InitAllModules() {
   InitAudioOutputProbe();
   InitSonvraDriverModule();
   InitOggLoaderModule();
+  InitSndFileLoaderModule();
   InitRandomModule();
   InitDataModule();
   InitHooksModule();

@@ -44,16 +44,27 @@ TEST(Startup, RunEngineRunsEveryModuleInitialiserOnceInOrderBeforeTheGame) {
   ChildResult r = RunChild(STARTUP_PROBE, {"modules"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // Registration order matters where one module's body uses another's registrations.
-  const char* expected[] = {"streams",     "audio sample formats",
-                            "audio",       "Sonvra audio driver",
-                            "Ogg loader",  "data objects and types",
-                            "hooks",       "events",
-                            "banks",       "bank streams",
-                            "system",      "polled input",
-                            "graphics",    "linked list",
-                            "pixmaps",     "images",
-                            "image fonts", "outline fonts",
-                            "2D drawing",  "OpenGL graphics",
+  const char* expected[] = {"streams",
+                            "audio sample formats",
+                            "audio",
+                            "Sonvra audio driver",
+                            "Ogg loader",
+                            "WAV, AIFF and FLAC loader",
+                            "data objects and types",
+                            "hooks",
+                            "events",
+                            "banks",
+                            "bank streams",
+                            "system",
+                            "polled input",
+                            "graphics",
+                            "linked list",
+                            "pixmaps",
+                            "images",
+                            "image fonts",
+                            "outline fonts",
+                            "2D drawing",
+                            "OpenGL graphics",
                             "OpenGL 2D"};
   size_t at = 0;
   for (const char* name : expected) {
