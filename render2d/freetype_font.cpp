@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <cmath>
@@ -129,6 +130,14 @@ class TFreeTypeFont : public TFont {
     if ((style_ & FONT_BOLD) != 0) FT_GlyphSlot_Embolden(slot);
     glyph->advance = static_cast<float>(slot->advance.x) / 64.0f;
     if (!std::isfinite(glyph->advance) || std::fabs(glyph->advance) > 1e6f) glyph->advance = 0;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      // A damaged outline can span millions of pixels; refuse it before FreeType fills a bitmap
+      // that size.
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      if ((box.xMax - box.xMin) / 64 > kMaxGlyphSide || (box.yMax - box.yMin) / 64 > kMaxGlyphSide)
+        return glyph;
+    }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     const int width = static_cast<int>(bitmap.width);
