@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/object.h"
+#include "pixmap/pixmap.h"
+#include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
+
+// One example program on a private 640 by 480 X server, its window filling the screen.
+class ExampleRun {
+ public:
+  // Starts examples/<name>, whose window is titled "<name> example", and waits for the window.
+  explicit ExampleRun(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& env = {});
+  ~ExampleRun();
+
+  bool Ready() const { return ready_; }
+  // xdotool with these arguments on the example's display; true when it succeeded.
+  bool Do(const std::vector<std::string>& args) const;
+  // The screen as it is now. It is kept in the build folder as example_<name>.png while the test
+  // fails, so the image the checks saw can be looked at.
+  TRef<TPixmap> Screenshot();
+  // Sends Escape and answers how the program ended.
+  ChildResult PressEscape();
+
+ private:
+  std::string name_;
+  TXServer x_{"640x480x24"};
+  std::unique_ptr<TChildProcess> child_;
+  std::string shot_;
+  bool ready_ = false;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+std::ostream& operator<<(std::ostream& out, Rgb c);
+Rgb PixelAt(const TRef<TPixmap>& p, int x, int y);
+// Each channel within tolerance of the colour.
+bool Near(Rgb c, Rgb want, int tolerance = 24);
+// Pixels in [x0, x1) x [y0, y1) near the colour.
+int CountNear(const TRef<TPixmap>& p, int x0, int y0, int x1, int y1, Rgb want, int tolerance = 24);
+void Pause(int millis);
+
+// EXPECT that the pixel at (x, y) is near the colour, saying where and what it found.
+#define EXPECT_PIXEL(shot, x, y, ...)                                                              \
+  EXPECT_TRUE(Near(PixelAt(shot, x, y), Rgb{__VA_ARGS__}))                                         \
+      << "at (" << (x) << ", " << (y) << ") found " << PixelAt(shot, x, y) << ", wanted " << Rgb { \
+    __VA_ARGS__                                                                                    \
+  }
