@@ -18,6 +18,10 @@ void UseUrlOpenerProgram(const std::string& path) {
   ChosenOpener() = path;
 }
 
+void ForgetUrlOpenerProgram() {
+  ChosenOpener().reset();
+}
+
 std::string CurrentUrlOpenerProgram() {
   if (ChosenOpener()) return *ChosenOpener();
   if (IsHeadlessWindowSystem()) return std::string();

@@ -11,6 +11,8 @@ bool OpenUrlWithDesktop(const TString& url);
 
 // The opener used from now on in place of xdg-open (empty: none).
 void UseUrlOpenerProgram(const std::string& path);
+// Drops the program set by UseUrlOpenerProgram: the opener is chosen as at start again.
+void ForgetUrlOpenerProgram();
 // The program set by UseUrlOpenerProgram, else none on the headless window system (there is no
 // desktop), else xdg-open from PATH; empty when there is none.
 std::string CurrentUrlOpenerProgram();

@@ -30,6 +30,7 @@ TEST(UrlOpener, TextThatWouldBeAnOptionNeverReachesTheOpener) {
 
 TEST(UrlOpener, HeadlessWindowSystemHasNoOpenerUnlessOneIsSet) {
   UseHeadlessWindowSystem();
+  ForgetUrlOpenerProgram();
   EXPECT_EQ(CurrentUrlOpenerProgram(), "");
   EXPECT_FALSE(OpenUrlWithDesktop(Str("http://example.invalid/")));
   UseUrlOpenerProgram("/usr/bin/true");

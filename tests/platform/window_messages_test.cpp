@@ -24,6 +24,14 @@ class WindowMessages : public testing::Test {
     received.clear();
   }
 
+  // Windows left open would take the pointer messages of the tests after this one.
+  void TearDown() override {
+    ReleasePointerCapture();
+    for (TWindowHandle window : made_)
+      if (IsPlatformWindow(window)) DestroyPlatformWindow(window);
+    Pump();
+  }
+
   TWindowHandle MakeWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
     TWindowDesc desc;
     desc.X = x;
@@ -33,6 +41,7 @@ class WindowMessages : public testing::Test {
     desc.Procedure = Record;
     TWindowHandle window = CreatePlatformWindow(desc);
     ShowPlatformWindow(window);
+    made_.push_back(window);
     return window;
   }
 
@@ -48,6 +57,9 @@ class WindowMessages : public testing::Test {
     for (const auto& r : received) ids.push_back(r.Message);
     return ids;
   }
+
+ private:
+  std::vector<TWindowHandle> made_;
 };
 
 TEST(MessageParams, PointsAreSignedSixteenBitHalves) {
