@@ -6,10 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 export LIBGL_ALWAYS_SOFTWARE=1
-# Left out until each passes whole (CTest still runs each of their tests): in
-# test_system_display, RealWindow.PointerHidesOverTheWindow... fails after the tests before it
-# (it passes alone); test_examples is new and not yet checked whole.
-not_yet=(test_system_display test_examples)
+# Left out until it passes whole (CTest still runs each of its tests): in test_system_display,
+# RealWindow.PointerHidesOverTheWindow... fails after the tests before it (it passes alone).
+not_yet=(test_system_display)
 passed=0
 failed=()
 for binary in "$dir"/bin/test_*; do
