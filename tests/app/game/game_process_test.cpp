@@ -14,6 +14,7 @@
 #include "pixmap/modules.h"
 #include "pixmap/pixmap.h"
 #include "pixmap/pixmap_loader.h"
+#include "tests/app/game/game_screen_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/x_server.h"
 
@@ -21,36 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Pause(int millis) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(millis));
-}
-
 fs::path TempPath(const std::string& name) {
   return fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
 }
 
-bool WaitForGameWindow(const TXServer& x) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (x.Run("xdotool", {"search", "--name", "Quorvex Application"}) == 0) return true;
-    Pause(200);
-  }
-  return false;
-}
-
-TRef<TPixmap> Screenshot(const TXServer& x, const std::string& name) {
-  fs::path file = fs::current_path() / (name + ".png");
-  if (x.Run("import", {"-window", "root", file.string()}) != 0) return nullptr;
-  InitPixmapModule();
-  return LoadPixmapFrom(Str(file.string()));
-}
-
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const TRef<TPixmap>& p, int x, int y) {
-  uint32_t argb = p->GetPixel(x, y);
-  return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
-}
 bool IsRed(Rgb c) {
   return c.r > 150 && c.g < 60 && c.b < 60;
 }
