@@ -18,6 +18,14 @@ function(engine_warnings target)
   target_compile_options(${target} PRIVATE ${ENGINE_WARNINGS})
 endfunction()
 
+# Test code is compiled without optimisation whatever the configuration: optimising GoogleTest's
+# assertion macros doubles the build time of every test file, and the tests gain nothing from it.
+# The engine code they test keeps the configuration's optimisation.
+function(engine_test_code target)
+  engine_warnings(${target})
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # engine_layer(name [lower layers...]): every .cpp in the folder, one static library.
 function(engine_layer name)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
@@ -42,7 +50,7 @@ function(engine_test name)
     list(APPEND T_PROPERTIES RESOURCE_LOCK xinput)
   endif()
   add_executable(${name} ${T_SOURCES})
-  engine_warnings(${name})
+  engine_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES}

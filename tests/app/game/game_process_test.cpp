@@ -119,14 +119,15 @@ TEST(GameProcess, TitleScreenARunTheMusicAndEscape) {
   EXPECT_GT(red, 2000);
   EXPECT_GT(green, 2000);
 
-  // A click far from the middle starts a run: 100 items spread over the screen (a few may
-  // overlap, or stand partly off the screen).
+  // A click far from the middle starts a run: 100 items spread over the screen. Items of one
+  // colour that touch count as one, and the places are random, so a run with 16 such merges was
+  // seen; the lower bound only has to tell a run from the title.
   ASSERT_EQ(x.Run("xdotool", {"mousemove", "2", "598", "click", "1"}), 0);
   Pause(1500);
   TRef<TPixmap> run = Screenshot(x, "game_run");
   ASSERT_TRUE(run != nullptr);
   const int items = CountItems(run);
-  EXPECT_GE(items, 85);
+  EXPECT_GE(items, 70);
   EXPECT_LE(items, 100);
 
   ASSERT_EQ(x.Run("xdotool", {"key", "Escape"}), 0);
