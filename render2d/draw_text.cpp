@@ -22,6 +22,10 @@ TRef<TImageFont> OpenFontFile(const TRef<TObject>& url, float size, int32_t styl
   return TImageFont::FromFontFile(url, size, style);
 }
 
+TRef<TImageFont> OpenFontFile(const TString& url, float size, int32_t style) {
+  return OpenFontFile(BoxString(url), size, style);
+}
+
 void DrawString(const TString& text, float x, float y) {
   const TVell2DGraphics& g = G();
   const float hx = g.HandleOffsetX;

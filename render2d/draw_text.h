@@ -11,6 +11,7 @@ void SetDrawFont(const TRef<TImageFont>& font);
 TRef<TImageFont> GetDrawFont();
 // A font through the font loaders, not selected; null when none can load it.
 TRef<TImageFont> OpenFontFile(const TRef<TObject>& url, float size, int32_t style);
+TRef<TImageFont> OpenFontFile(const TString& url, float size, int32_t style);
 // The text with the drawing handle on (x, y) plus the origin, scaled and rotated like any
 // shape. Characters without a glyph are skipped, and nothing is drawn for line breaks.
 void DrawString(const TString& text, float x, float y);

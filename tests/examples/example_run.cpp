@@ -1,5 +1,6 @@
 #include "tests/examples/example_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -76,4 +77,17 @@ int CountNear(const TRef<TPixmap>& p, int x0, int y0, int x1, int y1, Rgb want, 
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) count += Near(PixelAt(p, x, y), want, tolerance);
   return count;
+}
+
+Extent ExtentOf(const TRef<TPixmap>& p, Rgb colour, int x0, int y0, int x1, int y1, int tolerance) {
+  Extent e;
+  for (int y = std::max(y0, 0); y < std::min(y1, p->height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, p->width); ++x)
+      if (Near(PixelAt(p, x, y), colour, tolerance)) {
+        e.left = std::min(e.left, x);
+        e.right = std::max(e.right, x);
+        e.top = std::min(e.top, y);
+        e.bottom = std::max(e.bottom, y);
+      }
+  return e;
 }

@@ -48,6 +48,15 @@ bool Near(Rgb c, Rgb want, int tolerance = 24);
 int CountNear(const TRef<TPixmap>& p, int x0, int y0, int x1, int y1, Rgb want, int tolerance = 24);
 void Pause(int millis);
 
+// Leftmost and rightmost columns, top and bottom rows of the pixels near the colour in
+// [x0, x1) x [y0, y1); right and bottom are -1 when there are none.
+struct Extent {
+  int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+  int Width() const { return right - left + 1; }
+};
+Extent ExtentOf(const TRef<TPixmap>& p, Rgb colour, int x0 = 0, int y0 = 0, int x1 = 1 << 20,
+                int y1 = 1 << 20, int tolerance = 40);
+
 // EXPECT that the pixel at (x, y) is near the colour, saying where and what it found.
 #define EXPECT_PIXEL(shot, x, y, ...)                                                              \
   EXPECT_TRUE(Near(PixelAt(shot, x, y), Rgb{__VA_ARGS__}))                                         \

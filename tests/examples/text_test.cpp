@@ -1,27 +1,4 @@
-#include <algorithm>
-
 #include "tests/examples/example_run.h"
-
-namespace {
-
-// Leftmost and rightmost columns, top and bottom rows of pixels near the colour.
-struct Extent {
-  int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
-};
-Extent ExtentOf(const TRef<TPixmap>& p, Rgb colour) {
-  Extent e;
-  for (int y = 0; y < p->height; ++y)
-    for (int x = 0; x < p->width; ++x)
-      if (Near(PixelAt(p, x, y), colour, 40)) {
-        e.left = std::min(e.left, x);
-        e.right = std::max(e.right, x);
-        e.top = std::min(e.top, y);
-        e.bottom = std::max(e.bottom, y);
-      }
-  return e;
-}
-
-}  // namespace
 
 TEST(TextExample, DrawsTheWordAtFourScalesTurnedTextAndWhatIsTyped) {
   ExampleRun run("text");
