@@ -147,6 +147,12 @@ void TranslateWindowMessage(TWindowHandle window, uint32_t message, uint32_t wPa
     case WMSG_MOUSE_LEAVE:
       if (window == State().trackedWindow) TrackPointerWindow(0, x, y, nullptr);
       break;
+    case WMSG_DESTROY:
+      // A window that goes away under the pointer has been left. Kept as tracked, it would
+      // hold its source, keep a hidden pointer hidden over other windows and report its leave
+      // only when the pointer next entered a window.
+      if (window == State().trackedWindow) TrackPointerWindow(0, 0, 0, nullptr);
+      break;
     default:
       break;
   }

@@ -29,7 +29,7 @@ int32_t ModifierBits();
 bool IsModifierKeyMessage(uint32_t message, uint32_t wParam);
 
 // Notes the window the pointer is over (0 for none), emitting MouseLeave for the one it left
-// and MouseEnter for the new one.
+// and MouseEnter for the new one. A tracked window that is destroyed is left then.
 void TrackPointerWindow(TWindowHandle window, int32_t x, int32_t y, const TRef<TObject>& source);
 TWindowHandle TrackedWindow();
 

@@ -255,6 +255,38 @@ TEST_F(PolledInput, PointerHidesOnlyOverTheWindow) {
   ShowPointer();
   EXPECT_TRUE(IsPointerShown());
   EXPECT_EQ(ShowPointerCount(true), 1) << "the count stays at 0 while shown";
+  ShowPointerCount(false);  // back to 0 for the tests after this one
+}
+
+TEST_F(PolledInput, ClosingTheWindowUnderThePointerLeavesIt) {
+  HidePointer();
+  SetPointerPosition(150, 170);
+  PollPlatform();
+  ASSERT_EQ(TrackedWindow(), window);
+  ASSERT_FALSE(IsPointerShown());
+  seen.clear();
+  DestroyPlatformWindow(window);
+  ASSERT_EQ(SeenIds(), std::vector<int32_t>{EVT_MOUSE_LEAVE});
+  EXPECT_EQ(seen[0].x, 50) << "where the pointer was, in the closed window's coordinates";
+  EXPECT_EQ(seen[0].y, 70);
+  EXPECT_EQ(TrackedWindow(), 0u);
+  EXPECT_TRUE(IsPointerShown()) << "hidden only over a tracked window";
+
+  // The next window under the pointer is entered without a late leave for the closed one.
+  TWindowDesc desc;
+  desc.X = 100;
+  desc.Y = 100;
+  desc.Width = 200;
+  desc.Height = 150;
+  desc.Procedure = GraphicsWindowProc;
+  window = CreatePlatformWindow(desc);
+  ShowPlatformWindow(window);
+  seen.clear();
+  SetPointerPosition(160, 170);
+  PollPlatform();
+  EXPECT_EQ(SeenIds(), (std::vector<int32_t>{EVT_MOUSE_ENTER, EVT_MOUSE_MOVE}));
+  EXPECT_FALSE(IsPointerShown());
+  ShowPointer();
 }
 
 TEST_F(PolledInput, MovePointerTakesActiveWindowCoordinates) {

@@ -98,6 +98,10 @@ class RealWindow : public testing::Test {
     seen.clear();
   }
 
+  // Each test inserts the hook again; left in, every event would be recorded once per test run
+  // before it.
+  void TearDown() override { DeleteHook(EventHookId(), RecordEvent, nullptr); }
+
   // Asks for the keyboard focus until the window has it; the display's first answer may come
   // before the window is ready for it.
   bool TakeFocus() {
