@@ -185,6 +185,10 @@ class TSdlWindowSystem final : public TWindowSystem {
 
   bool NativePointerPosition(int32_t& x, int32_t& y) override {
     if (!StartSdlVideo()) return false;
+    // SDL keeps the global place from the last device input or warp of its own: after another
+    // program moves the pointer (xdotool, a remote desktop's warp) it answers the old place. X
+    // is asked directly while we have a window to ask through.
+    if (!windows_.empty() && QueryX11PointerPosition(windows_.begin()->second, x, y)) return true;
     int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     x = gx;

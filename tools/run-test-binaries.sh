@@ -6,18 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 export LIBGL_ALWAYS_SOFTWARE=1
-# Left out until it passes whole (CTest still runs each of its tests): in test_system_display,
-# RealWindow.PointerHidesOverTheWindow... fails after the tests before it (it passes alone).
-not_yet=(test_system_display)
 passed=0
 failed=()
 for binary in "$dir"/bin/test_*; do
   [[ -f $binary && -x $binary ]] || continue
   name=$(basename "$binary")
-  if [[ " ${not_yet[*]} " == *" $name "* ]]; then
-    echo "=== $name: not run whole yet (CTest runs its tests)"
-    continue
-  fi
   echo "=== $name, all tests in one process"
   # CTest runs the tests in the build folder; so does this.
   if (cd "$dir" && timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \

@@ -238,6 +238,18 @@ TEST_F(RealWindow, PointerHidesOverTheWindowAndLeavingIsReported) {
   ASSERT_NE(PumpUntilEvent(EVT_MOUSE_LEAVE), nullptr);
 }
 
+TEST_F(RealWindow, PointerPositionFollowsMovesByOtherPrograms) {
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(GetPointerPosition(x, y));
+  EXPECT_EQ(x, 700);
+  EXPECT_EQ(y, 600);
+  for (const char* move : {"mousemove 300 310", "mousemove 20 30"}) {
+    Xdotool(move);
+    ASSERT_TRUE(GetPointerPosition(x, y));
+    EXPECT_EQ(std::string(move), "mousemove " + std::to_string(x) + " " + std::to_string(y));
+  }
+}
+
 TEST_F(RealWindow, WheelAndMovePointer) {
   Xdotool("mousemove 200 200");
   ASSERT_NE(PumpUntilEvent(EVT_MOUSE_ENTER), nullptr);
