@@ -82,6 +82,8 @@ sound* lookup_channel(int handle) {
   return s;
 }
 
+int play(pcm_sample* sample, music_feed* feed, int paused, int handle);
+
 }  // namespace
 
 int mx_open_device(std::unique_ptr<audiodevice> device) {
@@ -136,6 +138,27 @@ void mx_free_channel(int handle) {
 }
 
 int mx_play(pcm_sample* sample, int paused, int handle) {
+  return play(sample, nullptr, paused, handle);
+}
+
+int mx_play_stream(music_feed* feed, int paused, int handle) {
+  if (!feed || !feed->window) return 0;
+  // Nothing queued without a device: the feed stays the caller's.
+  if (!current_device || !table) return 0;
+  return play(feed->window, feed, paused, handle);
+}
+
+int mx_stream_window_frames() {
+  if (!current_device || !current_device->mixer) return 0;
+  // A pass of the longest block at the largest step, from a position up to one step into the
+  // window, with the partner of its last frame.
+  const int64_t steps = STREAM_MAX_STEP >> 16;
+  return static_cast<int>((current_device->mixer->accumulator_length / 2 + 2) * steps + 2);
+}
+
+namespace {
+
+int play(pcm_sample* sample, music_feed* feed, int paused, int handle) {
   if (!current_device || !table || !sample) return handle;
   const output* tmpl = nullptr;
   int result = handle;
@@ -147,7 +170,7 @@ int mx_play(pcm_sample* sample, int paused, int handle) {
   }
   int status = sample->looped ? SOUND_LOOPING : SOUND_PLAYING;
   if (paused) status |= SOUND_PAUSED;
-  sound* s = current_device->mixer->queue_sound(sample, tmpl, status, result, handle == 0);
+  sound* s = current_device->mixer->queue_sound(sample, tmpl, status, result, handle == 0, feed);
   if (!s) {
     // A handle taken for this play goes back, or it would never be freed.
     if (handle == 0) mx_free_channel(result);
@@ -160,6 +183,8 @@ int mx_play(pcm_sample* sample, int paused, int handle) {
   }
   return result;
 }
+
+}  // namespace
 
 int mx_stop_channel(int handle) {
   sound* s = lookup_channel(handle);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/audio_device.h"
+#include "audio/music_feed.h"
 #include "audio/pcm_sample.h"
 
 namespace sonvra {
@@ -29,6 +30,11 @@ int mx_release_sample(pcm_sample* sample);
 // on a new channel when handle is 0, whose sound then plays to its end by itself. Answers the
 // channel's handle, or 0 when nothing could be queued.
 int mx_play(pcm_sample* sample, int paused, int handle);
+// The same for a streamed voice playing the feed, whose window is the sample. On 0 the feed is
+// still the caller's.
+int mx_play_stream(music_feed* feed, int paused, int handle);
+// Frames a streamed voice's window needs on the open device's mixer; 0 while none is open.
+int mx_stream_window_frames();
 
 int mx_new_channel();
 void mx_free_channel(int handle);

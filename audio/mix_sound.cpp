@@ -70,6 +70,7 @@ void sound::reset() {
   queued_at = 0;
   start_delay = 0;
   holder = false;
+  feed = nullptr;
 }
 
 void sound::hold(bool paused) {

@@ -9,6 +9,7 @@
 namespace sonvra {
 
 class mixer;
+struct music_feed;
 
 // Status word of a sound.
 constexpr int SOUND_IDLE = 0;     // finished and given up: dropped without mixing
@@ -70,6 +71,9 @@ class sound : public output {
   // A sample whose last reference the mixing thread dropped when recycling this sound; the
   // game thread frees it when it takes the object back, so the mixing thread never frees memory.
   pcm_sample* dead_sample = nullptr;
+  // A streamed voice's feed, whose window is its sample; set before the sound is queued. The
+  // mixing thread lets go of it through the feed's voice_done when it recycles the sound.
+  music_feed* feed = nullptr;
 };
 
 }  // namespace sonvra

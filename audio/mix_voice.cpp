@@ -2,6 +2,7 @@
 
 #include "audio/mix_frame.h"
 #include "audio/mixer.h"
+#include "audio/music_feed.h"
 
 namespace sonvra {
 
@@ -86,13 +87,13 @@ frames_fn pick_loop(int bits, int channels) {
   return channels == 1 ? &mix_frames<8, 1, Ramp> : &mix_frames<8, 2, Ramp>;
 }
 
-int64_t step_for(int32_t speed, int frequency) {
+}  // namespace
+
+int64_t step_for_speed(int32_t speed, int frequency, int64_t limit) {
   // Negative speeds would move backwards out of the sample: they stand still instead.
   const int64_t step = int64_t{std::max(speed, 0)} * frequency / MIX_RATE;
-  return std::clamp<int64_t>(step, 0, MAX_STEP);
+  return std::clamp<int64_t>(step, 0, limit);
 }
-
-}  // namespace
 
 // Runs on the mixing thread: no allocation, no lock.
 int mixer::mix_voice(sound* s, int32_t* acc, int count) {
@@ -117,8 +118,10 @@ int mixer::mix_voice(sound* s, int32_t* acc, int count) {
 
   const int32_t speed_now = s->speed_now.load(relaxed);
   const int32_t speed_target = s->speed_target.load(relaxed);
-  const int64_t step0 = step_for(speed_now, sample->frequency);
-  const int64_t step1 = step_for(speed_target, sample->frequency);
+  // A streamed voice's window holds the frames of a pass only up to its own step.
+  const int64_t limit = s->feed ? STREAM_MAX_STEP : MAX_STEP;
+  const int64_t step0 = step_for_speed(speed_now, sample->frequency, limit);
+  const int64_t step1 = step_for_speed(speed_target, sample->frequency, limit);
   const int32_t g0 = s->gain_now.load(relaxed);
   const int32_t g1 = s->gain_target.load(relaxed);
   const int channels = sample->channels;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "audio/mix_clock.h"
+#include "audio/music_feed.h"
 
 namespace sonvra {
 
@@ -22,6 +23,7 @@ int accumulator_size(int entries) {
 // Game thread, with no pass running: frees a sound object and what it still holds.
 void destroy_sound(sound* s) {
   release_pcm_sample(s->sample.load(relaxed));
+  if (s->feed) s->feed->voice_done.store(true, std::memory_order_release);
   delete s->dead_sample;
   delete s;
 }
@@ -80,7 +82,7 @@ sound* mixer::take_sound(const output* tmpl) {
 }
 
 sound* mixer::queue_sound(pcm_sample* sample, const output* tmpl, int status, int handle,
-                          int released) {
+                          int released, music_feed* feed) {
   if (!sample || sample->channels == 0 || output_rate == 0 || incoming.full()) return nullptr;
   sound* s = take_sound(tmpl);
   sample->references.fetch_add(1, relaxed);
@@ -91,6 +93,7 @@ sound* mixer::queue_sound(pcm_sample* sample, const output* tmpl, int status, in
   s->queued_at = clock();
   s->handle = handle;
   s->released.store(released, relaxed);
+  s->feed = feed;
   // Publishing through the ring's release store hands every field above to the mixing thread.
   incoming.push(s);
   return s;
@@ -103,6 +106,11 @@ void mixer::recycle_sound(sound* s) {
   // Cleared before the reference goes, so the game thread never reaches a sample it has freed.
   s->sample.store(nullptr, std::memory_order_release);
   if (sample && drop_pcm_reference(sample)) s->dead_sample = sample;
+  // The last the mixing thread does with a feed: from here the decoder thread may free it.
+  if (s->feed) {
+    s->feed->voice_done.store(true, std::memory_order_release);
+    s->feed = nullptr;
+  }
   if (!spare.push(s)) {
     s->next = overflow_;
     overflow_ = s;
@@ -145,7 +153,8 @@ void mixer::mix_pass(int count) {
 
   sound** link = &active;
   while (sound* v = *link) {
-    const int result = mix_voice(v, accumulator.get(), count);
+    const int result = v->feed ? mix_stream_voice(v, accumulator.get(), count)
+                               : mix_voice(v, accumulator.get(), count);
     if (result == MIX_IDLE) {
       *link = v->next;
       recycle_sound(v);

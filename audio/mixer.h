@@ -11,6 +11,10 @@
 
 namespace sonvra {
 
+// Source frames per output frame (16.16) at a speed (16.16) for a sample of that rate, at most
+// limit; negative speeds stand still. Mixing thread or any other.
+int64_t step_for_speed(int32_t speed, int frequency, int64_t limit);
+
 // Every sound starts this long after it was queued, so that a pass that comes soon after
 // places it at the right frame instead of at the start of the block.
 constexpr int START_LATENCY_MS = 20;
@@ -45,8 +49,10 @@ class mixer : public output {
   // Game thread: queues a sound for the next pass. handle and released are set before the
   // mixing thread can see the sound. None when the sample has no channels, the device has not
   // set a rate, or the incoming ring is full; nothing changes then.
+  // A feed given makes the sound a streamed voice that plays the feed's ring through its window,
+  // which is then the sample.
   sound* queue_sound(pcm_sample* sample, const output* tmpl, int status, int handle = 0,
-                     int released = 0);
+                     int released = 0, music_feed* feed = nullptr);
   // Mixing thread (or the game thread once mixing has stopped): gives a finished sound back.
   void recycle_sound(sound* s);
   // Game thread, only while no pass can run: recycles every sound of the active list.
@@ -57,6 +63,9 @@ class mixer : public output {
   void mix_pass(int count);
   // Mixing thread: mixes one sound into acc; answers a MIX_ code.
   int mix_voice(sound* s, int32_t* acc, int count);
+  // Mixing thread: mixes a streamed voice into acc, copying the frames the pass needs from its
+  // feed's ring into its window first; answers a MIX_ code.
+  int mix_stream_voice(sound* s, int32_t* acc, int count);
   // Mixing thread: one pass, then the accumulator clipped into dst and cleared.
   void render_s16(int16_t* dst, int count);
 

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Holes in a row that a followed chain may report before the data counts as damaged.
+constexpr int MAX_HOLES = 4;
+
 // An exception from the stream never crosses the decoder: the callback reports the end of the
 // data and notes the failure, since the decoder would take the short read for the end of the
 // stream and answer as if all were well.
@@ -86,18 +89,31 @@ int32_t TOggVorbisReader::Read(uint8_t* dst, int32_t bytes) {
   const int32_t frame = 2 * channels_;
   const int32_t wanted = frame > 0 ? bytes / frame * frame : 0;
   if (ended_ || wanted <= 0) return 0;
-  if (FirstStreamEnded()) {
+  if (!followChain_ && FirstStreamEnded()) {
     ended_ = true;
     return 0;
   }
   int bitstream = 0;
-  const long n = ov_read(file_.get(), reinterpret_cast<char*>(dst), wanted, 0, 2, 1, &bitstream);
+  long n = ov_read(file_.get(), reinterpret_cast<char*>(dst), wanted, 0, 2, 1, &bitstream);
+  // Crossing into the next link of a chain, the decoder reports a hole once before it goes on.
+  for (int holes = 0; followChain_ && n == OV_HOLE && holes < MAX_HOLES; ++holes)
+    n = ov_read(file_.get(), reinterpret_cast<char*>(dst), wanted, 0, 2, 1, &bitstream);
   if (source_.failed || n < 0) return -1;
-  // Samples of a following bitstream (one whose first page came without an end-of-stream page
-  // before it) are not this stream's.
-  if (n == 0 || bitstream != 0) {
+  if (n == 0) {
     ended_ = true;
     return 0;
+  }
+  // Samples of a following bitstream (one whose first page came without an end-of-stream page
+  // before it) are not this stream's, unless the chain is followed and the link has the shape of
+  // the first.
+  if (bitstream != link_) {
+    const vorbis_info* info = ov_info(file_.get(), -1);
+    if (!followChain_ || !info || info->channels != channels_ ||
+        static_cast<uint32_t>(info->rate) != rate_) {
+      ended_ = true;
+      return 0;
+    }
+    link_ = bitstream;
   }
   CheckLastPacket();
   return static_cast<int32_t>(n);

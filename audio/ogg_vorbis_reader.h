@@ -30,6 +30,11 @@ class TOggVorbisReader {
   // failed. The end comes before any data of a following bitstream is read.
   int32_t Read(uint8_t* dst, int32_t bytes);
 
+  // From now on Read goes on through the links chained after the first bitstream, as long as
+  // each has the first one's channel count and rate; a link of another shape ends the audio.
+  // Reading on through the links reads whatever follows the audio, up to the end of the stream.
+  void FollowChain() { followChain_ = true; }
+
   // True when the packets decoded so far plainly do not fit the header's channel count (judged
   // from 16 packets on: a shorter stream is never taken for a mismatch).
   bool ChannelsMismatch() const;
@@ -48,6 +53,8 @@ class TOggVorbisReader {
   std::unique_ptr<OggVorbis_File> file_;
   bool open_ = false;
   bool ended_ = false;
+  bool followChain_ = false;
+  int link_ = 0;
   int channels_ = 0;
   int64_t rate_ = 0;
   int64_t lastPacket_ = -1;

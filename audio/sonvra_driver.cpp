@@ -2,6 +2,7 @@
 
 #include "audio/dsound_device.h"
 #include "audio/mix_channels.h"
+#include "audio/music_feed.h"
 #include "audio/sonvra_channel.h"
 #include "audio/sonvra_sound.h"
 #include "audio/winmm_device.h"
@@ -37,6 +38,8 @@ int TSonvraAudioDriver::Start() {
 int TSonvraAudioDriver::Stop() {
   ++session;
   sonvra::mx_close_device();
+  // No voice plays a feed any more: the decoder thread ends and frees them.
+  sonvra::stop_music_decoder();
   return 0;
 }
 

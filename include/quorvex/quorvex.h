@@ -76,6 +76,7 @@
 #include "audio/audio_sample.h"
 #include "audio/audio_sample_loader.h"
 #include "audio/channel.h"
+#include "audio/music_stream.h"
 #include "audio/sound.h"
 
 // The start call.
