@@ -83,7 +83,7 @@ music_feed::music_feed(std::unique_ptr<music_decoder> source, bool loop, int fra
       window_frames(frames) {}
 
 music_feed::~music_feed() {
-  release_pcm_sample(window);
+  if (owns_window) release_pcm_sample(window);
 }
 
 void music_feed::fill(int target) {

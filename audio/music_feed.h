@@ -59,8 +59,11 @@ struct music_feed {
   std::atomic<bool> finished{false};
   // Set by whoever gives the voice up; the feed may then be freed by the decoder thread.
   std::atomic<bool> voice_done{false};
-  // The mixer's sample for the frames of one pass; the feed holds one reference.
+  // The mixer's sample for the frames of one pass. The feed holds a reference only until its
+  // voice is queued: the voice's is then the last, so that the window is freed on the game thread
+  // as every sample is, never while the game thread may still read it through the voice.
   pcm_sample* window = nullptr;
+  bool owns_window = true;
   int window_frames = 0;
   // Passes of this feed's voice that found too few frames and played silence for the rest.
   std::atomic<int64_t> underruns{0};

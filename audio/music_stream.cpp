@@ -55,6 +55,8 @@ TRef<TChannel> TMusicStream::PlayOn(const TRef<TChannel>& channel, int paused) {
     delete feed;
     return nullptr;
   }
+  sonvra::release_pcm_sample(feed->window);
+  feed->owns_window = false;
   sonvra::hand_over_feed(feed);
   if (given && result == handle) return given;
   return TSonvraChannel::Wrap(result);
