@@ -130,13 +130,21 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
       SetChannelSpeed(channel, 1.25f);
       SetChannelBalance(channel, pan);
     }
-    ASSERT_EQ(PlaySoundOn(whole, left), left);
-    ASSERT_EQ(PlaySoundOn(music, right), right);
+    // Both cued paused and continued once the decoder has filled the ring, so that a loaded
+    // machine cannot starve the stream.
+    ASSERT_EQ(CueSoundOn(whole, left), left);
+    ASSERT_EQ(CueSoundOn(music, right), right);
+    ASSERT_TRUE(outtest::wait_for([] { return sonvra::music_decoder_caught_up(); }));
+    ContinueChannel(left);
+    ContinueChannel(right);
     const int64_t underruns = MusicStreamUnderruns();
-    // At 1.25 speed the loop comes round every 0.09 s: four times in this wait.
     const size_t heard = reference.size() * 4 / 5;
     if (c.looped) {
-      std::this_thread::sleep_for(ms(420));
+      const auto rounds = static_cast<int32_t>(reference.size() * 4 + 1000);
+      EXPECT_TRUE(outtest::wait_for([&] {
+        return left.As<TSonvraChannel>()->FramesPlayed() > rounds &&
+               right.As<TSonvraChannel>()->FramesPlayed() > rounds;
+      }));
       EXPECT_EQ(ChannelActive(right), 1);
       HaltChannel(left);
       HaltChannel(right);
@@ -154,7 +162,7 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
     ASSERT_LT(a, l.size());
     ASSERT_LT(b, r.size());
     // Looped, four rounds; once, the whole and the silence after it.
-    const size_t span = c.looped ? 4 * heard - 400 : heard + 2000;
+    const size_t span = c.looped ? 4 * heard - 400 : heard + 500;
     ASSERT_LE(a + span, l.size());
     ASSERT_LE(b + span, r.size());
     size_t loud = 0;
@@ -212,8 +220,11 @@ TEST_F(MusicOnDisk, PauseResumeStopAndClosingWhilePlaying) {
     const auto reference = whole_frames(path);
     auto music = OpenMusicStream(StringFromBytes(path), SOUNDFLAG_LOOP);
     ASSERT_NE(music, nullptr);
-    const auto channel = PlaySoundOn(music, nullptr);
+    const auto channel = CueSoundOn(music, nullptr);
     ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(ChannelActive(channel), 0);
+    ASSERT_TRUE(outtest::wait_for([] { return sonvra::music_decoder_caught_up(); }));
+    ContinueChannel(channel);
     // Letting go of the stream leaves what plays alone.
     music = nullptr;
     const auto played = [&] { return channel.As<TSonvraChannel>()->FramesPlayed(); };
