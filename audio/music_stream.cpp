@@ -6,9 +6,25 @@
 #include "audio/mix_channels.h"
 #include "audio/music_feed.h"
 #include "audio/ogg_music_decoder.h"
+#include "audio/sndfile_music_decoder.h"
 #include "audio/sonvra_channel.h"
 #include "audio/sonvra_driver.h"
 #include "core/warning.h"
+
+namespace {
+
+// The file as music: Ogg Vorbis first, then the formats read through libsndfile. Null with the
+// reason in why when it is none of them.
+std::unique_ptr<sonvra::music_decoder> OpenMusicDecoder(const TRef<TObject>& url,
+                                                        std::string& why) {
+  std::unique_ptr<sonvra::music_decoder> decoder = sonvra::open_ogg_music(url, why);
+  if (decoder || !why.empty()) return decoder;
+  decoder = sonvra::open_sndfile_music(url, why);
+  if (!decoder && why.empty()) why = "not Ogg Vorbis, WAV, AIFF or FLAC, or a damaged file";
+  return decoder;
+}
+
+}  // namespace
 
 TMusicStream::TMusicStream() = default;
 
@@ -37,7 +53,7 @@ TRef<TChannel> TMusicStream::PlayOn(const TRef<TChannel>& channel, int paused) {
   std::unique_ptr<sonvra::music_decoder> decoder = std::move(next_);
   if (!decoder) {
     std::string why;
-    decoder = sonvra::open_ogg_music(url_, why);
+    decoder = OpenMusicDecoder(url_, why);
     if (!decoder) {
       WarnLoadFailed("music", url_, why);
       return nullptr;
@@ -66,7 +82,7 @@ TRef<TMusicStream> TMusicStream::Open(const TRef<TObject>& url, int32_t flags) {
   // The driver starts now, as it does when a sound loads, so that the first start finds it.
   CurrentAudioDriver();
   std::string why;
-  std::unique_ptr<sonvra::music_decoder> decoder = sonvra::open_ogg_music(url, why);
+  std::unique_ptr<sonvra::music_decoder> decoder = OpenMusicDecoder(url, why);
   if (!decoder) {
     WarnLoadFailed("music", url, why);
     return nullptr;

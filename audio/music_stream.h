@@ -34,9 +34,9 @@ class TMusicStream : public TSound {
   std::unique_ptr<sonvra::music_decoder> next_;
 };
 
-// Opens url (a file name or anything a stream opens from) as streamed music: Ogg Vorbis, mono
-// or stereo, its chained links played one after the other while they keep the first one's
-// channel count and rate. flags: SOUNDFLAG_LOOP.
+// Opens url (a file name or anything a stream opens from) as streamed music, mono or stereo: Ogg
+// Vorbis, its chained links played one after the other while they keep the first one's channel
+// count and rate, or WAV, AIFF or FLAC of any depth the loader reads. flags: SOUNDFLAG_LOOP.
 TRef<TSound> OpenMusicStream(const TRef<TObject>& url, int32_t flags);
 TRef<TSound> OpenMusicStream(const TString& url, int32_t flags);
 // Times a streamed voice found its ring empty and played silence until the decoder caught up,

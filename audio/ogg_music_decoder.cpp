@@ -72,10 +72,7 @@ std::unique_ptr<music_decoder> open_ogg_music(const TRef<TObject>& url, std::str
     why = "a stream without a position, which a loop cannot go back in";
     return nullptr;
   }
-  if (!music->open()) {
-    why = "not Ogg Vorbis, or a damaged file";
-    return nullptr;
-  }
+  if (!music->open()) return nullptr;
   const int channels = music->reader().Channels();
   const int64_t rate = music->reader().Rate();
   if (channels != 1 && channels != 2) {

@@ -1,6 +1,7 @@
 #include "audio/music_stream.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,7 @@ class MusicOnDisk : public testing::Test {
     setenv("SDL_DISKAUDIOFILE", (folder + "output.raw").c_str(), 1);
     InitSonvraDriverModule();
     InitOggLoaderModule();
+    InitSndFileLoaderModule();
   }
   // Closes the device, so that the file is whole, and reads it.
   std::vector<int16_t> captured() {
@@ -93,7 +95,24 @@ struct Comparison {
   const char* name;
   bool looped;
   bool chained;
+  bool wav = false;
 };
+
+// An 8-bit WAV file of frames frames of the test music, which the loader keeps at 8 bits and the
+// stream gives as 16.
+void write_wav8(const std::string& path, int frames) {
+  const auto pcm = oggtest::test_pcm(frames, 1, 44100);
+  std::vector<int16_t> values(pcm.size() / 2);
+  std::memcpy(values.data(), pcm.data(), pcm.size());
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  sf_writef_short(file, values.data(), frames);
+  sf_close(file);
+}
 
 class StreamedAgainstWhole : public MusicOnDisk, public testing::WithParamInterface<Comparison> {};
 
@@ -104,9 +123,17 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
   owntest::InOwnProcess([&] {
     ASSERT_EQ(SelectAudioDriver(Str("Sonvra Multimedia")), 1);
     const Comparison c = GetParam();
-    const std::string path = folder + "music.ogg";
+    const std::string path = folder + (c.wav ? "music.wav" : "music.ogg");
     std::vector<int16_t> reference;
-    if (c.chained) {
+    TRef<TSound> whole;
+    if (c.wav) {
+      write_wav8(path, 5000);
+      const TRef<TAudioSample> sample = LoadAudioSampleFrom(StringFromBytes(path));
+      ASSERT_NE(sample, nullptr);
+      ASSERT_EQ(sample->sampleFormat, AUDIOFMT_MONO_U8);
+      reference.resize(static_cast<size_t>(sample->frameCount));
+      whole = LoadSoundFile(sample, c.looped ? SOUNDFLAG_LOOP : 0);
+    } else if (c.chained) {
       auto bytes = mono_ogg(folder, 6000, 1);
       const auto second = mono_ogg(folder, 7000, 2);
       bytes.insert(bytes.end(), second.begin(), second.end());
@@ -120,7 +147,7 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
     }
     ASSERT_GT(reference.size(), 4000u);
     const int32_t flags = c.looped ? SOUNDFLAG_LOOP : 0;
-    const auto whole = sound_of(reference, flags);
+    if (!whole) whole = sound_of(reference, flags);
     const auto music = OpenMusicStream(StringFromBytes(path), flags);
     ASSERT_NE(music, nullptr);
     TRef<TChannel> left = ReserveChannel();
@@ -177,7 +204,8 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
 INSTANTIATE_TEST_SUITE_P(Music, StreamedAgainstWhole,
                          testing::Values(Comparison{"Once", false, false},
                                          Comparison{"Looped", true, false},
-                                         Comparison{"Chained", false, true}),
+                                         Comparison{"Chained", false, true},
+                                         Comparison{"EightBitWavLooped", true, false, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MusicOnDisk, UnderrunPlaysSilenceThenTheMusicFromWhereItStopped) {
