@@ -6,7 +6,7 @@
 // Usage: frame_pacing_bench [--frames N] [--rounds R] [--load] [--trace FILE]
 //   --load   runs two busy processes, one per core, for the whole run
 //   --trace  writes each engine frame's phases (poll, draw, flip hooks, finishing the drawing,
-//            sleep, yield, wake-up lateness, present) to FILE as CSV and prints where the
+//            sleep, spin, wake-up lateness, present) to FILE as CSV and prints where the
 //            intervals' deviation from 20 ms comes from
 // The last line reads "pacing engine_p99_ms=X sdl_p99_ms=Y engine_mean_ms=Z": medians over the
 // rounds, the SDL figure of its loop with the final wait.
@@ -56,7 +56,7 @@ struct Figures {
 
 // One engine frame's phases, in ms, and its instants in ns.
 struct Frame {
-  double poll, draw, hooks, finish, sleep, yield, lateness, present, interval;
+  double poll, draw, hooks, finish, sleep, spin, lateness, present, interval;
   uint64_t deadline, reached, presented;
 };
 
@@ -230,7 +230,7 @@ void PrintTraceFindings(const std::vector<Frame>& trace) {
   row("flip hooks", &Frame::hooks);
   row("finish drawing", &Frame::finish);
   row("sleep", &Frame::sleep);
-  row("yield", &Frame::yield);
+  row("spin", &Frame::spin);
   row("wake-up lateness", &Frame::lateness);
   row("present", &Frame::present);
   row("interval", &Frame::interval);
@@ -254,12 +254,12 @@ void PrintTraceFindings(const std::vector<Frame>& trace) {
 
 void WriteTrace(const char* path, const std::vector<Frame>& trace) {
   std::ofstream out(path);
-  out << "frame,poll_ms,draw_ms,hooks_ms,finish_ms,sleep_ms,yield_ms,lateness_ms,present_ms,"
+  out << "frame,poll_ms,draw_ms,hooks_ms,finish_ms,sleep_ms,spin_ms,lateness_ms,present_ms,"
          "interval_ms\n";
   for (size_t i = 0; i < trace.size(); ++i) {
     const Frame& f = trace[i];
     out << i << ',' << f.poll << ',' << f.draw << ',' << f.hooks << ',' << f.finish << ','
-        << f.sleep << ',' << f.yield << ',' << f.lateness << ',' << f.present << ',' << f.interval
+        << f.sleep << ',' << f.spin << ',' << f.lateness << ',' << f.present << ',' << f.interval
         << '\n';
   }
 }

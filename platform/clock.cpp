@@ -1,6 +1,5 @@
 #include "platform/clock.h"
 
-#include <sched.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
@@ -8,6 +7,14 @@
 #include <ctime>
 
 namespace {
+
+// Tells the processor that this is a spin-wait loop, which saves power and leaves the other
+// hardware thread of the core its share.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 uint64_t RawMonotonicNanos() {
   timespec ts{};
@@ -47,12 +54,14 @@ class TSystemClock final : public TClock {
       woke = NowNanos();
       margin_.Observe(woke - (deadline - margin));
     }
-    while (NowNanos() < deadline) sched_yield();
+    // Spins rather than yields: a yield hands the processor to any other runnable process for
+    // its whole time slice, several milliseconds past the deadline on a loaded machine.
+    while (NowNanos() < deadline) CpuRelax();
     return woke;
   }
 
  private:
-  TYieldMargin margin_;
+  TSpinMargin margin_;
 };
 
 TSystemClock& SystemClock() {
@@ -72,11 +81,11 @@ int& SavedSlack() {
 
 }  // namespace
 
-uint64_t TYieldMargin::Nanos() const {
+uint64_t TSpinMargin::Nanos() const {
   return std::min(peak_.load(std::memory_order_relaxed) + kHeadroomNanos, kLargestNanos);
 }
 
-void TYieldMargin::Observe(uint64_t lateness) {
+void TSpinMargin::Observe(uint64_t lateness) {
   const uint64_t peak = peak_.load(std::memory_order_relaxed);
   const uint64_t decay = peak / 16 + 1;
   const uint64_t next = std::max(lateness, peak > decay ? peak - decay : 0);

@@ -15,17 +15,17 @@ class TClock {
   // Returns once NowNanos() has reached deadline (at once when it already has). The kernel may
   // wake the thread some way past the deadline.
   virtual void SleepUntilNanos(uint64_t deadline) = 0;
-  // Returns as close after deadline as it can: sleeps to just before it, then yields the
-  // processor until it is reached, which costs some processor time. Returns the reading at which
-  // the sleep ended and the yielding began, for diagnostics.
+  // Returns as close after deadline as it can: sleeps to just before it, then spins until it is
+  // reached, which costs some processor time. Returns the reading at which the sleep ended and
+  // the spinning began, for diagnostics.
   virtual uint64_t WaitUntilNanos(uint64_t deadline);
 };
 
 // How long before a deadline the system clock's WaitUntilNanos stops sleeping and starts
-// yielding: the recent peak of the kernel's lateness in waking a sleeper, plus headroom. The
+// spinning: the recent peak of the kernel's lateness in waking a sleeper, plus headroom. The
 // peak follows a later wake-up at once (up to a bound) and decays by a sixteenth a wait, so that
-// the yielding, which costs processor time, stays short where the kernel wakes sleepers on time.
-class TYieldMargin {
+// the spinning, which costs processor time, stays short where the kernel wakes sleepers on time.
+class TSpinMargin {
  public:
   static constexpr uint64_t kHeadroomNanos = 200000;
   static constexpr uint64_t kLargestNanos = 2000000;

@@ -76,19 +76,19 @@ TEST(SystemClock, WaitsUntilItsDeadlineAndSleepsBeforeIt) {
   WaitUntilNanos(past > 1000 ? past - 1000 : 0);  // already reached: returns at once
 }
 
-TEST(YieldMargin, FollowsALateWakeUpAtOnceAndDecaysBackToTheHeadroom) {
-  TYieldMargin margin;
+TEST(SpinMargin, FollowsALateWakeUpAtOnceAndDecaysBackToTheHeadroom) {
+  TSpinMargin margin;
   EXPECT_EQ(margin.Nanos(), 1000000u);
   for (int i = 0; i < 200; ++i) margin.Observe(50000);
-  EXPECT_EQ(margin.Nanos(), 50000u + TYieldMargin::kHeadroomNanos);
+  EXPECT_EQ(margin.Nanos(), 50000u + TSpinMargin::kHeadroomNanos);
   margin.Observe(600000);
-  EXPECT_EQ(margin.Nanos(), 600000u + TYieldMargin::kHeadroomNanos);
+  EXPECT_EQ(margin.Nanos(), 600000u + TSpinMargin::kHeadroomNanos);
   margin.Observe(0);
-  EXPECT_EQ(margin.Nanos(), 600000u - (600000u / 16 + 1) + TYieldMargin::kHeadroomNanos);
-  margin.Observe(9000000);  // a wake-up far too late: the yielding stays bounded
-  EXPECT_EQ(margin.Nanos(), TYieldMargin::kLargestNanos);
+  EXPECT_EQ(margin.Nanos(), 600000u - (600000u / 16 + 1) + TSpinMargin::kHeadroomNanos);
+  margin.Observe(9000000);  // a wake-up far too late: the spinning stays bounded
+  EXPECT_EQ(margin.Nanos(), TSpinMargin::kLargestNanos);
   for (int i = 0; i < 200; ++i) margin.Observe(0);
-  EXPECT_EQ(margin.Nanos(), TYieldMargin::kHeadroomNanos);
+  EXPECT_EQ(margin.Nanos(), TSpinMargin::kHeadroomNanos);
 }
 
 TEST(SystemClock, FinestTimerSlackCanBeRequestedAndReleased) {
