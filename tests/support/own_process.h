@@ -2,13 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 namespace owntest {
 
+// The child's failures go to standard error, which the parent shows when the test fails;
+// GoogleTest would print them to standard output, which the parent drops.
 inline void RunThenExit(const std::function<void()>& checks) {
   checks();
+  const ::testing::TestResult* result =
+      ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+    if (part.failed())
+      std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?",
+                   part.line_number(), part.message());
+  }
   std::exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
