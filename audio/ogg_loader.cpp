@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "audio/ogg_vorbis_reader.h"
+#include "audio/sound_file_limits.h"
 
 namespace {
 
 // Largest sample the loader makes.
 constexpr int64_t MAX_SAMPLE_BYTES = int64_t{1} << 30;
-// Rates a sound can sensibly have; a header outside them is damaged or hostile.
-constexpr int64_t MIN_SAMPLE_RATE = 1000;
-constexpr int64_t MAX_SAMPLE_RATE = 384000;
 // Decoded PCM is gathered in pieces of this size, so that no piece is copied as it grows.
 constexpr int32_t PIECE_BYTES = 1 << 20;
 

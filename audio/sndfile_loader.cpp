@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/sndfile_source.h"
+#include "audio/sound_file_limits.h"
 #include "core/exceptions.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -18,8 +19,6 @@ namespace {
 
 // Largest sample the loader makes.
 constexpr int64_t MAX_SAMPLE_BYTES = int64_t{1} << 30;
-constexpr int64_t MIN_SAMPLE_RATE = 1000;
-constexpr int64_t MAX_SAMPLE_RATE = 384000;
 // Frames decoded per read; pieces are gathered so that nothing is sized from the header.
 constexpr sf_count_t PIECE_FRAMES = 1 << 16;
 

@@ -2,16 +2,12 @@
 
 #include <vector>
 
+#include "audio/music_file.h"
 #include "audio/sndfile_source.h"
-#include "core/stream.h"
-#include "core/warning.h"
 
 namespace sonvra {
 
 namespace {
-
-constexpr int MIN_SAMPLE_RATE = 1000;
-constexpr int MAX_SAMPLE_RATE = 384000;
 
 class sndfile_music : public music_decoder {
  public:
@@ -19,11 +15,7 @@ class sndfile_music : public music_decoder {
       : stream_(std::move(stream)), source_{*stream_, start} {}
   ~sndfile_music() override {
     file_.reset();
-    try {
-      stream_->CloseIO();
-    } catch (...) {
-      // A stream that fails to close has nothing more to give.
-    }
+    close_music_file(*stream_);
   }
 
   bool open() {
@@ -54,33 +46,13 @@ class sndfile_music : public music_decoder {
 }  // namespace
 
 std::unique_ptr<music_decoder> open_sndfile_music(const TRef<TObject>& url, std::string& why) {
-  TRef<TStream> stream = OpenForReading(url);
-  if (!stream) {
-    why = WhyUrlDidNotOpen(url);
-    return nullptr;
-  }
   int32_t start = -1;
-  try {
-    start = stream->Position();
-  } catch (...) {
-    start = -1;
-  }
-  if (start < 0) {
-    stream->CloseIO();
-    why = "a stream without a position, which a loop cannot go back in";
-    return nullptr;
-  }
+  TRef<TStream> stream = open_music_file(url, start, why);
+  if (!stream) return nullptr;
   auto music = std::make_unique<sndfile_music>(stream, start);
   if (!music->open()) return nullptr;
   const SF_INFO& info = music->info();
-  if (info.channels != 1 && info.channels != 2) {
-    why = std::to_string(info.channels) + " channels; music has one or two";
-    return nullptr;
-  }
-  if (info.samplerate < MIN_SAMPLE_RATE || info.samplerate > MAX_SAMPLE_RATE) {
-    why = "sample rate of " + std::to_string(info.samplerate) + " Hz, outside 1000 to 384000 Hz";
-    return nullptr;
-  }
+  if (!music_shape_fits(info.channels, info.samplerate, why)) return nullptr;
   music->channels = info.channels;
   music->rate = info.samplerate;
   return music;
