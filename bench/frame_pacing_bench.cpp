@@ -7,7 +7,9 @@
 //   --load   runs two busy processes, one per core, for the whole run
 //   --trace  writes each engine frame's phases (poll, draw, flip hooks, finishing the drawing,
 //            sleep, spin, wake-up lateness, present) to FILE as CSV and prints where the
-//            intervals' deviation from 20 ms comes from
+//            intervals' deviation from 20 ms comes from; its column reached_monotonic_s, the
+//            instant each deadline was reached on the system's CLOCK_MONOTONIC, lines it up
+//            with a scheduler trace such as `perf sched record -k CLOCK_MONOTONIC`
 // The last line reads "pacing engine_p99_ms=X sdl_p99_ms=Y engine_mean_ms=Z": medians over the
 // rounds, the SDL figure of its loop with the final wait.
 #include <GL/gl.h>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -253,13 +256,21 @@ void PrintTraceFindings(const std::vector<Frame>& trace) {
 }
 
 void WriteTrace(const char* path, const std::vector<Frame>& trace) {
+  // The engine's clock counts from the process's start; the system's monotonic clock is what
+  // kernel traces carry.
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const double origin = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9 -
+                        static_cast<double>(MonotonicNanos()) / 1e9;
   std::ofstream out(path);
+  out.precision(9);
   out << "frame,poll_ms,draw_ms,hooks_ms,finish_ms,sleep_ms,spin_ms,lateness_ms,present_ms,"
-         "interval_ms\n";
+         "interval_ms,reached_monotonic_s\n";
   for (size_t i = 0; i < trace.size(); ++i) {
     const Frame& f = trace[i];
     out << i << ',' << f.poll << ',' << f.draw << ',' << f.hooks << ',' << f.finish << ','
         << f.sleep << ',' << f.spin << ',' << f.lateness << ',' << f.present << ',' << f.interval
+        << ',' << std::fixed << origin + static_cast<double>(f.reached) / 1e9 << std::defaultfloat
         << '\n';
   }
 }

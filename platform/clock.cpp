@@ -87,9 +87,19 @@ uint64_t TSpinMargin::Nanos() const {
 
 void TSpinMargin::Observe(uint64_t lateness) {
   const uint64_t peak = peak_.load(std::memory_order_relaxed);
+  const uint64_t clamped = std::min(lateness, kLargestNanos);
+  if (clamped >= peak) {
+    peak_.store(clamped, std::memory_order_relaxed);
+    sincePeak_.store(0, std::memory_order_relaxed);
+    return;
+  }
+  const uint32_t since = sincePeak_.load(std::memory_order_relaxed);
+  if (since < kHoldWaits) {
+    sincePeak_.store(since + 1, std::memory_order_relaxed);
+    return;
+  }
   const uint64_t decay = peak / 16 + 1;
-  const uint64_t next = std::max(lateness, peak > decay ? peak - decay : 0);
-  peak_.store(std::min(next, kLargestNanos), std::memory_order_relaxed);
+  peak_.store(std::max(clamped, peak > decay ? peak - decay : 0), std::memory_order_relaxed);
 }
 
 uint64_t TClock::WaitUntilNanos(uint64_t deadline) {

@@ -23,12 +23,16 @@ class TClock {
 
 // How long before a deadline the system clock's WaitUntilNanos stops sleeping and starts
 // spinning: the recent peak of the kernel's lateness in waking a sleeper, plus headroom. The
-// peak follows a later wake-up at once (up to a bound) and decays by a sixteenth a wait, so that
-// the spinning, which costs processor time, stays short where the kernel wakes sleepers on time.
+// peak follows a later wake-up at once (up to a bound) and holds for kHoldWaits waits, because
+// late wake-ups come in spells (another process busy, the host descheduling an idle virtual
+// processor) that a quickly falling margin would meet unguarded. After that it decays by a
+// sixteenth a wait, so that the spinning, which costs processor time, stays short where the
+// kernel wakes sleepers on time.
 class TSpinMargin {
  public:
   static constexpr uint64_t kHeadroomNanos = 200000;
   static constexpr uint64_t kLargestNanos = 2000000;
+  static constexpr uint32_t kHoldWaits = 250;
   uint64_t Nanos() const;
   // lateness: how long after the instant it was asked to wake the sleeper woke.
   void Observe(uint64_t lateness);
@@ -36,6 +40,7 @@ class TSpinMargin {
  private:
   // Atomic so that waits on several threads may share it; an update lost to a race is harmless.
   std::atomic<uint64_t> peak_{800000};
+  std::atomic<uint32_t> sincePeak_{0};
 };
 
 // Replaces the clock (null restores the system clock); the caller keeps ownership.

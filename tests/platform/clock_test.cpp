@@ -76,19 +76,35 @@ TEST(SystemClock, WaitsUntilItsDeadlineAndSleepsBeforeIt) {
   WaitUntilNanos(past > 1000 ? past - 1000 : 0);  // already reached: returns at once
 }
 
-TEST(SpinMargin, FollowsALateWakeUpAtOnceAndDecaysBackToTheHeadroom) {
+TEST(SpinMargin, FollowsALateWakeUpAtOnceHoldsItThenDecaysBackToTheHeadroom) {
+  constexpr uint64_t kHeadroom = TSpinMargin::kHeadroomNanos;
+  const auto settle = [](TSpinMargin& margin, uint64_t lateness) {
+    for (uint32_t i = 0; i < TSpinMargin::kHoldWaits + 200; ++i) margin.Observe(lateness);
+  };
   TSpinMargin margin;
   EXPECT_EQ(margin.Nanos(), 1000000u);
-  for (int i = 0; i < 200; ++i) margin.Observe(50000);
-  EXPECT_EQ(margin.Nanos(), 50000u + TSpinMargin::kHeadroomNanos);
+  settle(margin, 50000);
+  EXPECT_EQ(margin.Nanos(), 50000u + kHeadroom);
+
+  // A late wake-up raises the margin at once, and it holds through a spell of punctual ones.
   margin.Observe(600000);
-  EXPECT_EQ(margin.Nanos(), 600000u + TSpinMargin::kHeadroomNanos);
+  EXPECT_EQ(margin.Nanos(), 600000u + kHeadroom);
+  for (uint32_t i = 0; i < TSpinMargin::kHoldWaits; ++i) margin.Observe(0);
+  EXPECT_EQ(margin.Nanos(), 600000u + kHeadroom);
+  // Then it decays by a sixteenth a wait.
   margin.Observe(0);
-  EXPECT_EQ(margin.Nanos(), 600000u - (600000u / 16 + 1) + TSpinMargin::kHeadroomNanos);
-  margin.Observe(9000000);  // a wake-up far too late: the spinning stays bounded
+  EXPECT_EQ(margin.Nanos(), 600000u - (600000u / 16 + 1) + kHeadroom);
+
+  // A wake-up as late as the peak restarts the hold; lesser ones within it do not lower it.
+  margin.Observe(600000);
+  for (uint32_t i = 0; i < TSpinMargin::kHoldWaits - 1; ++i) margin.Observe(300000);
+  EXPECT_EQ(margin.Nanos(), 600000u + kHeadroom);
+
+  // A wake-up far too late: the spinning stays bounded.
+  margin.Observe(9000000);
   EXPECT_EQ(margin.Nanos(), TSpinMargin::kLargestNanos);
-  for (int i = 0; i < 200; ++i) margin.Observe(0);
-  EXPECT_EQ(margin.Nanos(), TSpinMargin::kHeadroomNanos);
+  settle(margin, 0);
+  EXPECT_EQ(margin.Nanos(), kHeadroom);
 }
 
 TEST(SystemClock, FinestTimerSlackCanBeRequestedAndReleased) {
