@@ -24,8 +24,8 @@ class TClock {
 // How long before a deadline the system clock's WaitUntilNanos stops sleeping and starts
 // spinning: the recent peak of the kernel's lateness in waking a sleeper, plus headroom. The
 // peak follows a later wake-up at once (up to a bound) and holds for kHoldWaits waits, because
-// late wake-ups come in spells (another process busy, the host descheduling an idle virtual
-// processor) that a quickly falling margin would meet unguarded. After that it decays by a
+// late wake-ups come in spells (other processes busy, the kernel's own housekeeping) that a
+// quickly falling margin would meet unguarded. After that it decays by a
 // sixteenth a wait, so that the spinning, which costs processor time, stays short where the
 // kernel wakes sleepers on time.
 class TSpinMargin {
