@@ -19,6 +19,9 @@ namespace {
 
 using ms = std::chrono::milliseconds;
 
+// Bounds of waits for the output to make progress, which a loaded machine slows down.
+constexpr ms ten_seconds{10000};
+
 std::vector<int16_t> as_samples(const std::vector<uint8_t>& bytes) {
   std::vector<int16_t> out(bytes.size() / 2);
   std::memcpy(out.data(), bytes.data(), out.size() * 2);
@@ -168,19 +171,23 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
     const size_t heard = reference.size() * 4 / 5;
     if (c.looped) {
       const auto rounds = static_cast<int32_t>(reference.size() * 4 + 1000);
-      EXPECT_TRUE(outtest::wait_for([&] {
-        return left.As<TSonvraChannel>()->FramesPlayed() > rounds &&
-               right.As<TSonvraChannel>()->FramesPlayed() > rounds;
-      }));
+      EXPECT_TRUE(outtest::wait_for(
+          [&] {
+            return left.As<TSonvraChannel>()->FramesPlayed() > rounds &&
+                   right.As<TSonvraChannel>()->FramesPlayed() > rounds;
+          },
+          ten_seconds));
       EXPECT_EQ(ChannelActive(right), 1);
       HaltChannel(left);
       HaltChannel(right);
     } else {
-      EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(right) == 0; }));
-      EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(left) == 0; }));
+      EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(right) == 0; }, ten_seconds));
+      EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(left) == 0; }, ten_seconds));
     }
-    std::this_thread::sleep_for(ms(150));
-    EXPECT_EQ(MusicStreamUnderruns(), underruns);
+    // What the mixer made reaches the file only as the output plays it, which a loaded machine
+    // slows down: the capture ends once the output has played past all of it.
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
+    EXPECT_EQ(MusicStreamUnderruns(), underruns) << "the decoder thread fell behind the mixer";
     const auto output = captured();
     const auto l = side(output, 0);
     const auto r = side(output, 1);
@@ -225,8 +232,8 @@ TEST_F(MusicOnDisk, UnderrunPlaysSilenceThenTheMusicFromWhereItStopped) {
     std::this_thread::sleep_for(ms(150));
     EXPECT_EQ(ChannelActive(channel), 1);
     sonvra::set_music_decoder_stalled(false);
-    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }));
-    std::this_thread::sleep_for(ms(100));
+    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }, ten_seconds));
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
     const auto out = side(captured(), 0);
 
     const size_t a = first_sound(out);
@@ -271,7 +278,8 @@ TEST_F(MusicOnDisk, PauseResumeStopAndClosingWhilePlaying) {
     const auto other = PlaySoundOn(again, nullptr);
     ASSERT_NE(other, nullptr);
     SetChannelGain(other, 0.0f);
-    std::this_thread::sleep_for(ms(50));
+    // The frames mixed after the resume reach the file, and the second stream still plays.
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
     const auto out = side(captured(), 0);
     EXPECT_EQ(ChannelActive(channel), 0);
     EXPECT_EQ(ChannelActive(other), 0);

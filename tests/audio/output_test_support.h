@@ -1,12 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "audio/dsound_device.h"
+#include "audio/winmm_device.h"
 #include "platform/audio_playback.h"
 
 namespace outtest {
@@ -20,6 +23,35 @@ inline bool wait_for(const std::function<bool()>& done,
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// Output frames a device may have mixed beyond the frames its output has been given: the wave
+// device mixes until MAX_LEAD_FRAGMENTS stand ahead of its play position, so at most one fragment
+// more, the DirectSound device two fragments ahead of its cursor; and the output may be copying a
+// block (512 frames under SDL) that it has not reported yet.
+constexpr int64_t DEVICE_LEAD_FRAMES =
+    std::max<int64_t>((sonvra::MAX_LEAD_FRAGMENTS + 1) * sonvra::WINMM_FRAGMENT_SAMPLES / 2,
+                      2 * sonvra::DSOUND_FRAGMENT_FRAMES) +
+    2 * 512;
+
+// Frames given to the outputs, counted on their threads through the audio tap once
+// wait_for_output_to_catch_up has installed it.
+inline std::atomic<int64_t>& output_frames() {
+  static std::atomic<int64_t> frames{0};
+  return frames;
+}
+
+// Waits until the output has been given every frame the device had mixed when called, so that
+// what the mixer made has reached the output (under SDL's disk driver, its file) however slowly
+// a loaded machine runs the output's thread; answers whether it did within timeout. A fixed
+// sleep would instead assume the output keeps pace with the clock.
+inline bool wait_for_output_to_catch_up(
+    std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+  SetAudioTap([](const uint8_t*, int bytes,
+                 void*) { output_frames().fetch_add(bytes / AUDIO_OUTPUT_FRAME_BYTES); },
+              nullptr);
+  const int64_t from = output_frames().load();
+  return wait_for([&] { return output_frames().load() >= from + DEVICE_LEAD_FRAMES; }, timeout);
 }
 
 // Plays frames stereo frames of the headless output and answers them as 16-bit samples.

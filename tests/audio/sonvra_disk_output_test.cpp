@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds ten_seconds{10000};
+
 std::vector<int16_t> as_samples(const std::vector<uint8_t>& bytes) {
   std::vector<int16_t> out(bytes.size() / 2);
   for (size_t i = 0; i < out.size(); ++i)
@@ -50,9 +52,12 @@ TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
     ASSERT_NE(sound, nullptr);
     const auto channel = PlaySoundOn(sound, nullptr);
     ASSERT_NE(channel, nullptr);
-    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }));
-    // Past the sound's end plus the output's lead, then the device closes and the file is whole.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The output runs in real time, or slower on a loaded machine: the waits follow what it has
+    // played, with bounds far beyond what a quiet machine needs.
+    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }, ten_seconds));
+    // The sound has been mixed to its end; once the output has played past what the device had
+    // mixed ahead of it, the device closes and the file is whole.
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
     ShutdownAudioDriver();
 
     const auto captured = as_samples(oggtest::read_file(folder + "output.raw"));
