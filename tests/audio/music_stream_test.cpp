@@ -228,8 +228,10 @@ TEST_F(MusicOnDisk, UnderrunPlaysSilenceThenTheMusicFromWhereItStopped) {
     sonvra::set_music_decoder_stalled(true);
     const auto channel = PlaySoundOn(music, nullptr);
     ASSERT_NE(channel, nullptr);
-    ASSERT_TRUE(outtest::wait_for([&] { return MusicStreamUnderruns() > underruns; }));
-    std::this_thread::sleep_for(ms(150));
+    ASSERT_TRUE(outtest::wait_for([&] { return MusicStreamUnderruns() > underruns; }, ten_seconds));
+    // The mixer stays at most the device's lead ahead of the output, so once the output has
+    // played that lead and 0.1 s more, the mixer has made at least 0.1 s of silence.
+    EXPECT_TRUE(outtest::wait_for_output_frames(4410 + outtest::DEVICE_LEAD_FRAMES, ten_seconds));
     EXPECT_EQ(ChannelActive(channel), 1);
     sonvra::set_music_decoder_stalled(false);
     EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }, ten_seconds));
@@ -263,15 +265,16 @@ TEST_F(MusicOnDisk, PauseResumeStopAndClosingWhilePlaying) {
     // Letting go of the stream leaves what plays alone.
     music = nullptr;
     const auto played = [&] { return channel.As<TSonvraChannel>()->FramesPlayed(); };
-    ASSERT_TRUE(outtest::wait_for([&] { return played() > 4000; }));
+    ASSERT_TRUE(outtest::wait_for([&] { return played() > 4000; }, ten_seconds));
     EXPECT_EQ(ChannelActive(channel), 1);
     EXPECT_EQ(HoldChannel(channel), 0);
     EXPECT_EQ(ChannelActive(channel), 0);
-    std::this_thread::sleep_for(ms(100));
+    // At least 10 ms held in the mixer, which stays at most the device's lead ahead of the output.
+    EXPECT_TRUE(outtest::wait_for_output_frames(441 + outtest::DEVICE_LEAD_FRAMES, ten_seconds));
     const int32_t held_at = played();
     EXPECT_EQ(ContinueChannel(channel), 0);
     EXPECT_EQ(ChannelActive(channel), 1);
-    ASSERT_TRUE(outtest::wait_for([&] { return played() > held_at + 4000; }));
+    ASSERT_TRUE(outtest::wait_for([&] { return played() > held_at + 4000; }, ten_seconds));
     // A second stream of the same file, closed with the device while both play.
     const auto again = OpenMusicStream(StringFromBytes(path), 0);
     ASSERT_NE(again, nullptr);

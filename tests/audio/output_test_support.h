@@ -35,23 +35,29 @@ constexpr int64_t DEVICE_LEAD_FRAMES =
     2 * 512;
 
 // Frames given to the outputs, counted on their threads through the audio tap once
-// wait_for_output_to_catch_up has installed it.
+// wait_for_output_frames has installed it.
 inline std::atomic<int64_t>& output_frames() {
   static std::atomic<int64_t> frames{0};
   return frames;
 }
 
-// Waits until the output has been given every frame the device had mixed when called, so that
-// what the mixer made has reached the output (under SDL's disk driver, its file) however slowly
-// a loaded machine runs the output's thread; answers whether it did within timeout. A fixed
-// sleep would instead assume the output keeps pace with the clock.
-inline bool wait_for_output_to_catch_up(
-    std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+// Waits until the output has been given at least frames more frames, counted on its thread
+// through the audio tap, however slowly a loaded machine runs that thread; answers whether it was
+// within timeout. A fixed sleep would instead assume that the output keeps pace with the clock.
+inline bool wait_for_output_frames(
+    int64_t frames, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
   SetAudioTap([](const uint8_t*, int bytes,
                  void*) { output_frames().fetch_add(bytes / AUDIO_OUTPUT_FRAME_BYTES); },
               nullptr);
   const int64_t from = output_frames().load();
-  return wait_for([&] { return output_frames().load() >= from + DEVICE_LEAD_FRAMES; }, timeout);
+  return wait_for([&] { return output_frames().load() >= from + frames; }, timeout);
+}
+
+// Waits until the output has been given every frame the device had mixed when called, so that
+// what the mixer made has reached the output (under SDL's disk driver, its file).
+inline bool wait_for_output_to_catch_up(
+    std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+  return wait_for_output_frames(DEVICE_LEAD_FRAMES, timeout);
 }
 
 // Plays frames stereo frames of the headless output and answers them as 16-bit samples.
