@@ -17,17 +17,6 @@
 
 namespace {
 
-using ms = std::chrono::milliseconds;
-
-// Bounds of waits for the output to make progress, which a loaded machine slows down.
-constexpr ms ten_seconds{10000};
-
-std::vector<int16_t> as_samples(const std::vector<uint8_t>& bytes) {
-  std::vector<int16_t> out(bytes.size() / 2);
-  std::memcpy(out.data(), bytes.data(), out.size() * 2);
-  return out;
-}
-
 // One side of a stereo capture.
 std::vector<int16_t> side(const std::vector<int16_t>& stereo, int which) {
   std::vector<int16_t> out;
@@ -88,7 +77,7 @@ class MusicOnDisk : public testing::Test {
   // Closes the device, so that the file is whole, and reads it.
   std::vector<int16_t> captured() {
     ShutdownAudioDriver();
-    return as_samples(oggtest::read_file(folder + "output.raw"));
+    return outtest::as_samples(oggtest::read_file(folder + "output.raw"));
   }
 
   std::string folder;
@@ -176,17 +165,19 @@ TEST_P(StreamedAgainstWhole, SidesAgreeSampleForSample) {
             return left.As<TSonvraChannel>()->FramesPlayed() > rounds &&
                    right.As<TSonvraChannel>()->FramesPlayed() > rounds;
           },
-          ten_seconds));
+          outtest::PROGRESS_BOUND));
       EXPECT_EQ(ChannelActive(right), 1);
       HaltChannel(left);
       HaltChannel(right);
     } else {
-      EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(right) == 0; }, ten_seconds));
-      EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(left) == 0; }, ten_seconds));
+      EXPECT_TRUE(
+          outtest::wait_for([&] { return ChannelActive(right) == 0; }, outtest::PROGRESS_BOUND));
+      EXPECT_TRUE(
+          outtest::wait_for([&] { return ChannelActive(left) == 0; }, outtest::PROGRESS_BOUND));
     }
     // What the mixer made reaches the file only as the output plays it, which a loaded machine
     // slows down: the capture ends once the output has played past all of it.
-    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up());
     EXPECT_EQ(MusicStreamUnderruns(), underruns) << "the decoder thread fell behind the mixer";
     const auto output = captured();
     const auto l = side(output, 0);
@@ -228,14 +219,16 @@ TEST_F(MusicOnDisk, UnderrunPlaysSilenceThenTheMusicFromWhereItStopped) {
     sonvra::set_music_decoder_stalled(true);
     const auto channel = PlaySoundOn(music, nullptr);
     ASSERT_NE(channel, nullptr);
-    ASSERT_TRUE(outtest::wait_for([&] { return MusicStreamUnderruns() > underruns; }, ten_seconds));
+    ASSERT_TRUE(outtest::wait_for([&] { return MusicStreamUnderruns() > underruns; },
+                                  outtest::PROGRESS_BOUND));
     // The mixer stays at most the device's lead ahead of the output, so once the output has
     // played that lead and 0.1 s more, the mixer has made at least 0.1 s of silence.
-    EXPECT_TRUE(outtest::wait_for_output_frames(4410 + outtest::DEVICE_LEAD_FRAMES, ten_seconds));
+    EXPECT_TRUE(outtest::wait_for_output_frames(4410 + outtest::DEVICE_LEAD_FRAMES));
     EXPECT_EQ(ChannelActive(channel), 1);
     sonvra::set_music_decoder_stalled(false);
-    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }, ten_seconds));
-    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
+    EXPECT_TRUE(
+        outtest::wait_for([&] { return ChannelActive(channel) == 0; }, outtest::PROGRESS_BOUND));
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up());
     const auto out = side(captured(), 0);
 
     const size_t a = first_sound(out);
@@ -265,16 +258,17 @@ TEST_F(MusicOnDisk, PauseResumeStopAndClosingWhilePlaying) {
     // Letting go of the stream leaves what plays alone.
     music = nullptr;
     const auto played = [&] { return channel.As<TSonvraChannel>()->FramesPlayed(); };
-    ASSERT_TRUE(outtest::wait_for([&] { return played() > 4000; }, ten_seconds));
+    ASSERT_TRUE(outtest::wait_for([&] { return played() > 4000; }, outtest::PROGRESS_BOUND));
     EXPECT_EQ(ChannelActive(channel), 1);
     EXPECT_EQ(HoldChannel(channel), 0);
     EXPECT_EQ(ChannelActive(channel), 0);
     // At least 10 ms held in the mixer, which stays at most the device's lead ahead of the output.
-    EXPECT_TRUE(outtest::wait_for_output_frames(441 + outtest::DEVICE_LEAD_FRAMES, ten_seconds));
+    EXPECT_TRUE(outtest::wait_for_output_frames(441 + outtest::DEVICE_LEAD_FRAMES));
     const int32_t held_at = played();
     EXPECT_EQ(ContinueChannel(channel), 0);
     EXPECT_EQ(ChannelActive(channel), 1);
-    ASSERT_TRUE(outtest::wait_for([&] { return played() > held_at + 4000; }, ten_seconds));
+    ASSERT_TRUE(
+        outtest::wait_for([&] { return played() > held_at + 4000; }, outtest::PROGRESS_BOUND));
     // A second stream of the same file, closed with the device while both play.
     const auto again = OpenMusicStream(StringFromBytes(path), 0);
     ASSERT_NE(again, nullptr);
@@ -282,7 +276,7 @@ TEST_F(MusicOnDisk, PauseResumeStopAndClosingWhilePlaying) {
     ASSERT_NE(other, nullptr);
     SetChannelGain(other, 0.0f);
     // The frames mixed after the resume reach the file, and the second stream still plays.
-    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up());
     const auto out = side(captured(), 0);
     EXPECT_EQ(ChannelActive(channel), 0);
     EXPECT_EQ(ChannelActive(other), 0);

@@ -25,6 +25,10 @@ inline bool wait_for(const std::function<bool()>& done,
   return true;
 }
 
+// Bound of the waits for the output to make progress, which a loaded machine slows down: far
+// beyond what a quiet machine needs.
+constexpr std::chrono::milliseconds PROGRESS_BOUND{10000};
+
 // Output frames a device may have mixed beyond the frames its output has been given: the wave
 // device mixes until MAX_LEAD_FRAGMENTS stand ahead of its play position, so at most one fragment
 // more, the DirectSound device two fragments ahead of its cursor; and the output may be copying a
@@ -44,8 +48,8 @@ inline std::atomic<int64_t>& output_frames() {
 // Waits until the output has been given at least frames more frames, counted on its thread
 // through the audio tap, however slowly a loaded machine runs that thread; answers whether it was
 // within timeout. A fixed sleep would instead assume that the output keeps pace with the clock.
-inline bool wait_for_output_frames(
-    int64_t frames, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+inline bool wait_for_output_frames(int64_t frames,
+                                   std::chrono::milliseconds timeout = PROGRESS_BOUND) {
   SetAudioTap([](const uint8_t*, int bytes,
                  void*) { output_frames().fetch_add(bytes / AUDIO_OUTPUT_FRAME_BYTES); },
               nullptr);
@@ -55,9 +59,16 @@ inline bool wait_for_output_frames(
 
 // Waits until the output has been given every frame the device had mixed when called, so that
 // what the mixer made has reached the output (under SDL's disk driver, its file).
-inline bool wait_for_output_to_catch_up(
-    std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+inline bool wait_for_output_to_catch_up(std::chrono::milliseconds timeout = PROGRESS_BOUND) {
   return wait_for_output_frames(DEVICE_LEAD_FRAMES, timeout);
+}
+
+// 16-bit little-endian sample bytes, such as a capture file's, as samples.
+inline std::vector<int16_t> as_samples(const std::vector<uint8_t>& bytes) {
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return out;
 }
 
 // Plays frames stereo frames of the headless output and answers them as 16-bit samples.

@@ -11,15 +11,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds ten_seconds{10000};
-
-std::vector<int16_t> as_samples(const std::vector<uint8_t>& bytes) {
-  std::vector<int16_t> out(bytes.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  return out;
-}
-
 // SDL's disk audio driver plays in real time into a file, which the test then reads.
 class DiskOutput : public testing::TestWithParam<const char*> {
  protected:
@@ -46,7 +37,7 @@ TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
 
     const std::string path = folder + "sound.ogg";
     ASSERT_TRUE(oggtest::encode(path, 8000, 2, 44100));
-    const auto decoded = as_samples(oggtest::plain_decode(path).pcm);
+    const auto decoded = outtest::as_samples(oggtest::plain_decode(path).pcm);
     ASSERT_EQ(decoded.size(), 16000u);
     const auto sound = LoadSoundFile(StringFromBytes(path), 0);
     ASSERT_NE(sound, nullptr);
@@ -54,13 +45,14 @@ TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
     ASSERT_NE(channel, nullptr);
     // The output runs in real time, or slower on a loaded machine: the waits follow what it has
     // played, with bounds far beyond what a quiet machine needs.
-    EXPECT_TRUE(outtest::wait_for([&] { return ChannelActive(channel) == 0; }, ten_seconds));
+    EXPECT_TRUE(
+        outtest::wait_for([&] { return ChannelActive(channel) == 0; }, outtest::PROGRESS_BOUND));
     // The sound has been mixed to its end; once the output has played past what the device had
     // mixed ahead of it, the device closes and the file is whole.
-    EXPECT_TRUE(outtest::wait_for_output_to_catch_up(ten_seconds));
+    EXPECT_TRUE(outtest::wait_for_output_to_catch_up());
     ShutdownAudioDriver();
 
-    const auto captured = as_samples(oggtest::read_file(folder + "output.raw"));
+    const auto captured = outtest::as_samples(oggtest::read_file(folder + "output.raw"));
     const long at = outtest::find_run(captured, decoded);
     EXPECT_GE(at, 0);
     // Nothing but silence comes before it: the start latency.
