@@ -7,7 +7,6 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "audio/audio_sample_loader.h"
 #include "audio/modules.h"
 #include "audio/sound.h"
+#include "first_sound_tap.h"
 #include "platform/audio_playback.h"
 
 namespace {
@@ -84,22 +84,6 @@ int64_t plain_load(const std::string& path) {
   return done;
 }
 
-// When the first non-silent sample reached the output's callback since the tap was armed.
-std::atomic<bool> armed{false};
-std::atomic<int64_t> heard_at{0};
-
-void tap(const uint8_t* data, int bytes, void*) {
-  if (!armed.load()) return;
-  const auto* s = reinterpret_cast<const int16_t*>(data);
-  for (int i = 0; i < bytes / 2; ++i) {
-    if (s[i] != 0) {
-      heard_at.store(clock_type::now().time_since_epoch().count());
-      armed.store(false);
-      return;
-    }
-  }
-}
-
 // PlaySoundOn to the first sample in the callback, trials times, in milliseconds.
 std::vector<double> latencies(const char* driver, int trials) {
   std::vector<double> out;
@@ -111,16 +95,10 @@ std::vector<double> latencies(const char* driver, int trials) {
   const auto sound = LoadSoundFile(sample, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   for (int i = 0; i < trials; ++i) {
-    heard_at.store(0);
-    armed.store(true);
-    const auto t0 = clock_type::now();
+    const auto t0 = first_sound::arm();
     PlaySoundOn(sound, nullptr);
-    while (heard_at.load() == 0 && ms_since(t0) < 2000)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    if (heard_at.load() != 0)
-      out.push_back(std::chrono::duration<double, std::milli>(
-                        clock_type::duration(heard_at.load()) - t0.time_since_epoch())
-                        .count());
+    const double heard = first_sound::wait_ms(t0, std::chrono::milliseconds(2000));
+    if (heard >= 0) out.push_back(heard);
     // Let the click and the output's lead play out before the next one.
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
   }
@@ -161,7 +139,7 @@ int main() {
               static_cast<long long>(plain_bytes));
   std::printf("  speed engine / plain: %.3f\n", median(plain_ms) / median(engine_ms));
 
-  SetAudioTap(&tap, nullptr);
+  SetAudioTap(&first_sound::tap, nullptr);
   for (const char* driver : {"Sonvra Multimedia", "Sonvra DirectSound"}) {
     const auto l = latencies(driver, 20);
     if (l.empty()) {

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "audio/music_stream.h"
 #include "audio/sonvra_channel.h"
 #include "audio/sound.h"
+#include "first_sound_tap.h"
 #include "platform/audio_playback.h"
 
 namespace {
@@ -85,32 +85,6 @@ bool make_ogg(const std::string& ogg, int minutes) {
   return pclose(pipe) == 0;
 }
 
-// When the first non-silent sample reached the output's callback since the tap was armed.
-std::atomic<bool> armed{false};
-std::atomic<int64_t> heard_at{0};
-
-void tap(const uint8_t* data, int bytes, void*) {
-  if (!armed.load()) return;
-  const auto* s = reinterpret_cast<const int16_t*>(data);
-  for (int i = 0; i < bytes / 2; ++i) {
-    if (s[i] != 0) {
-      heard_at.store(clock_type::now().time_since_epoch().count());
-      armed.store(false);
-      return;
-    }
-  }
-}
-
-// Milliseconds from t0 to the first sound in the callback; -1 when none came within 5 s.
-double first_sound_ms(clock_type::time_point t0) {
-  while (heard_at.load() == 0 && ms_since(t0) < 5000)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  if (heard_at.load() == 0) return -1;
-  return std::chrono::duration<double, std::milli>(clock_type::duration(heard_at.load()) -
-                                                   t0.time_since_epoch())
-      .count();
-}
-
 struct figures {
   int64_t rss_growth_kb = 0;
   double decoder_core_pct = 0;
@@ -141,7 +115,7 @@ int main(int argc, char** argv) {
   setenv("SDL_DISKAUDIODELAY", "1", 1);
   InitSonvraDriverModule();
   InitOggLoaderModule();
-  SetAudioTap(&tap, nullptr);
+  SetAudioTap(&first_sound::tap, nullptr);
   const char* driver = "Sonvra DirectSound";
   if (!SelectAudioDriver(Str(driver))) {
     std::fprintf(stderr, "%s did not start\n", driver);
@@ -157,16 +131,14 @@ int main(int argc, char** argv) {
     int64_t rss_max = rss0;
     const int64_t cpu0 = sonvra::music_decoder_cpu_ns();
     const int64_t underruns0 = MusicStreamUnderruns();
-    heard_at.store(0);
-    armed.store(true);
-    const auto t0 = clock_type::now();
+    const auto t0 = first_sound::arm();
     const TRef<TSound> music = OpenMusicStream(StringFromBytes(ogg), 0);
     const TRef<TChannel> channel = music ? PlaySoundOn(music, nullptr) : nullptr;
     if (!channel) {
       std::fprintf(stderr, "the stream did not start\n");
       return 1;
     }
-    streamed.first_sound_ms = first_sound_ms(t0);
+    streamed.first_sound_ms = first_sound::wait_ms(t0, std::chrono::milliseconds(5000));
     int64_t last_report = 0;
     while (ChannelActive(channel)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -198,9 +170,7 @@ int main(int argc, char** argv) {
   {
     const int64_t rss0 = resident_kb();
     const int64_t cpu0 = process_cpu_ns();
-    heard_at.store(0);
-    armed.store(true);
-    const auto t0 = clock_type::now();
+    const auto t0 = first_sound::arm();
     const TRef<TSound> whole = LoadSoundFile(StringFromBytes(ogg), 0);
     const int64_t load_cpu = process_cpu_ns() - cpu0;
     const TRef<TChannel> channel = whole ? PlaySoundOn(whole, nullptr) : nullptr;
@@ -208,7 +178,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the whole sound did not start\n");
       return 1;
     }
-    const double first = first_sound_ms(t0);
+    const double first = first_sound::wait_ms(t0, std::chrono::milliseconds(5000));
     const int64_t growth = resident_kb() - rss0;
     std::printf(
         "Loaded whole: rss growth %lld kB, decoding %.3f%% of one core over the music's "
