@@ -26,9 +26,19 @@ function(engine_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# engine_layer(name [lower layers...]): every .cpp in the folder, one static library.
+# What differs between operating systems sits in one subfolder per system inside a layer's
+# folder (linux/, windows/); the build takes the target system's and no other.
+if(WIN32)
+  set(ENGINE_SYSTEM windows)
+else()
+  set(ENGINE_SYSTEM linux)
+endif()
+
+# engine_layer(name [lower layers...]): every .cpp in the folder and in its subfolder for the
+# target system, one static library.
 function(engine_layer name)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp
+    ${PROJECT_SOURCE_DIR}/${name}/${ENGINE_SYSTEM}/*.cpp)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

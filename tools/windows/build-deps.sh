@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries the engine uses for 64-bit Windows, from Debian's own source
+# packages at pinned versions, into a prefix: DLLs in bin/, import libraries and pkg-config
+# files in lib/, headers in include/.
+#
+#   bash tools/windows/build-deps.sh PREFIX
+#
+# The prefix is kept: a later run with the same versions and the same script does nothing.
+# Sources come through apt-get source with a private sources list made from this machine's own
+# apt sources, so the system's apt configuration is not touched.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=$(nproc)
+triplet=x86_64-w64-mingw32
+
+# name=version of each Debian source package, in build order.
+packages=(
+  libogg=1.3.5-3
+  libvorbis=1.3.7-1
+  flac=1.4.2+ds-2
+  opus=1.3.1-3
+  libsndfile=1.2.0-1+deb12u1
+  libpng1.6=1.6.39-2+deb12u5
+  freetype=2.12.1+dfsg-5+deb12u4
+  libsdl2=2.26.5+dfsg-1
+  googletest=1.12.1-0.2
+)
+
+key=$(cat "$0" "$here/../../cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)
+if [ "$(cat "$prefix/.built" 2>/dev/null)" = "$key" ]; then
+  echo "Windows libraries: up to date in $prefix"
+  exit 0
+fi
+
+work=$prefix/.work
+rm -rf "$work"
+mkdir -p "$work/apt/lists/partial" "$work/apt/sources.list.d" "$work/src"
+
+# A deb-src entry for each deb entry of this machine's sources, in both formats apt reads.
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -e "$f" ] || continue
+  sed -n '/^Types:.*\bdeb\b/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/' \
+    >>"$work/apt/sources.list.d/src.sources"
+  echo >>"$work/apt/sources.list.d/src.sources"
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -e "$f" ] || continue
+  sed -n 's/^deb \(.*\)/deb-src \1/p' "$f" >>"$work/apt/sources.list.d/src.list"
+done
+apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
+  -o "Dir::State::Lists=$work/apt/lists" -o APT::Get::Only-Source=true)
+apt-get "${apt_options[@]}" update -qq
+
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig
+export PKG_CONFIG_PATH=
+export CPPFLAGS="-I$prefix/include -I/usr/$triplet/include"
+export LDFLAGS="-L$prefix/lib -static-libgcc"
+autotools=(--host=$triplet --prefix="$prefix" --enable-shared --disable-static)
+cmake_cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake"
+  -DCMAKE_CROSSCOMPILING_EMULATOR= -DQUORVEX_WINDOWS_PREFIX="$prefix"
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
+
+fetch() { # name=version: unpacks the source package, prints its folder
+  local name=${1%%=*}
+  (cd "$work/src" && apt-get "${apt_options[@]}" source -qq "$1" >/dev/null 2>&1) ||
+    { echo "cannot fetch the source package $1" >&2; exit 1; }
+  find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "${name%1.6}*" | head -n1
+}
+
+step() { echo "== $1: $(date +%T)"; }
+
+for p in "${packages[@]}"; do
+  name=${p%%=*}
+  step "$p"
+  src=$(fetch "$p")
+  cd "$src"
+  case $name in
+    libogg)
+      ./configure "${autotools[@]}" >/dev/null
+      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+    libvorbis)
+      ./configure "${autotools[@]}" --disable-docs --disable-examples --disable-oggtest >/dev/null
+      # libtool exports every symbol; the .def files, with their empty LIBRARY lines, are for
+      # Microsoft's tools.
+      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+    flac)
+      [ -x configure ] || autoreconf -fi >/dev/null 2>&1
+      ./configure "${autotools[@]}" --disable-cpplibs --disable-programs --disable-examples \
+        --disable-doxygen-docs --disable-xmms-plugin --disable-oggtest --disable-stack-smash-protection \
+        >/dev/null
+      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+    opus)
+      # Its release CMake files are broken; autotools builds it.
+      CPPFLAGS="$CPPFLAGS -D_FORTIFY_SOURCE=0" ./configure "${autotools[@]}" --disable-doc \
+        --disable-extra-programs --disable-stack-protector >/dev/null
+      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+    libsndfile)
+      # External formats (FLAC, Ogg Vorbis) come only together with Opus in this version.
+      ./configure "${autotools[@]}" --disable-full-suite --disable-sqlite --disable-alsa \
+        --disable-mpeg --enable-external-libs >/dev/null
+      grep -q '^#define HAVE_EXTERNAL_XIPH_LIBS 1' src/config.h ||
+        { echo "libsndfile configured without FLAC and Ogg" >&2; exit 1; }
+      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+    libpng1.6)
+      ./configure "${autotools[@]}" >/dev/null
+      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+    freetype)
+      cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DFT_REQUIRE_ZLIB=ON \
+        -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+        >/dev/null
+      cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null ;;
+    libsdl2)
+      cmake -S . -B build "${cmake_cross[@]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+        >/dev/null
+      cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null ;;
+    googletest)
+      # Static, so that test programs need no DLL of it.
+      cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
+        >/dev/null
+      cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null ;;
+  esac
+  cd "$prefix"
+done
+
+# The pkg-config files find their prefix from their own place, so that the prefix can move
+# (into an installed package of the engine).
+for pc in "$prefix"/lib/pkgconfig/*.pc; do
+  sed -i "s|^prefix=.*|prefix=\${pcfiledir}/../..|; s|$prefix|\${prefix}|g" "$pc"
+done
+# zlib comes with Debian's mingw packages; its DLL goes with the others.
+cp /usr/$triplet/lib/zlib1.dll "$prefix/bin/"
+
+rm -rf "$work"
+echo "$key" >"$prefix/.built"
+step "Windows libraries built in $prefix"
