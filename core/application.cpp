@@ -1,10 +1,10 @@
 #include "core/application.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "core/file_system_backend.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ void RunExitHandlers() {
 void StartApplication(int argc, const char* const* argv, const std::string& programDirectory,
                       const std::string& programPath) {
   Globals& g = AppGlobals();
-  char cwd[1024];
-  g.startDirectory = getcwd(cwd, sizeof cwd) ? Str(Slashes(cwd)) : TString();
+  std::string cwd;
+  g.startDirectory = CurrentDirectory(cwd) ? Str(Slashes(cwd)) : TString();
   g.programDirectory = Str(programDirectory);
   g.programPath = Str(programPath);
   g.commandArguments.clear();
   for (int i = 0; i < argc; ++i) g.commandArguments.push_back(Str(argv[i] ? argv[i] : ""));
-  if (!programDirectory.empty() && chdir(programDirectory.c_str()) != 0)
+  if (!programDirectory.empty() && !ChangeDirectory(programDirectory))
     std::perror("cannot change to the program directory");
 }
 

@@ -1,14 +1,8 @@
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "core/file_system.h"
+#include "core/file_system_backend.h"
 #include "core/system_path.h"
 
 namespace {
-
-// Permission bits of new directories (before the umask).
-constexpr mode_t kDirectoryMode = 0777;
 
 TString Join(const TString& dir, const TString& name) {
   if (!dir.empty() && dir.back() == u'/') return dir + name;
@@ -17,13 +11,12 @@ TString Join(const TString& dir, const TString& name) {
 
 bool IsSymbolicLink(const TString& path) {
   std::string p;
-  struct stat info;
-  return SystemPath(path, p) && ::lstat(p.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  return SystemPath(path, p) && IsLink(p);
 }
 
 bool CreateDirectory(const TString& path) {
   std::string p;
-  return SystemPath(path, p) && ::mkdir(p.c_str(), kDirectoryMode) == 0;
+  return SystemPath(path, p) && MakeFolder(p);
 }
 
 }  // namespace
@@ -33,20 +26,20 @@ TDirectoryHandle::~TDirectoryHandle() {
 }
 
 TString TDirectoryHandle::NextEntry() {
-  if (!dir_) return TString();
-  dirent* entry = ::readdir(static_cast<DIR*>(dir_));
-  return entry ? StringFromBytes(entry->d_name) : TString();
+  std::string name;
+  if (!dir_ || !NextDirectoryName(dir_, name)) return TString();
+  return StringFromBytes(name);
 }
 
 void TDirectoryHandle::Close() {
-  if (dir_) ::closedir(static_cast<DIR*>(dir_));
+  if (dir_) CloseDirectoryReader(dir_);
   dir_ = nullptr;
 }
 
 TRef<TDirectoryHandle> OpenDirectory(const TString& path) {
   std::string p;
   if (!SystemPath(NormalizePath(path, 1), p)) return nullptr;
-  DIR* dir = ::opendir(p.c_str());
+  void* dir = OpenDirectoryReader(p);
   if (!dir) return nullptr;
   return MakeRef<TDirectoryHandle>(dir);
 }
@@ -74,7 +67,7 @@ std::vector<TString> ListDirectory(const TString& path, int skipDots) {
 
 int SetWorkingDirectory(const TString& path) {
   std::string p;
-  return SystemPath(NormalizePath(path, 1), p) && ::chdir(p.c_str()) == 0 ? 1 : 0;
+  return SystemPath(NormalizePath(path, 1), p) && ChangeDirectory(p) ? 1 : 0;
 }
 
 int MakeDirectory(const TString& path, int recurse) {
@@ -115,7 +108,7 @@ int EraseDirectory(const TString& path, int recurse) {
     handle->Close();
   }
   std::string p;
-  if (SystemPath(dir, p)) ::rmdir(p.c_str());
+  if (SystemPath(dir, p)) RemoveFolder(p);
   return PathKind(dir) == PATH_NONE ? 1 : 0;
 }
 
@@ -145,6 +138,7 @@ int CopyDirectoryContents(const TString& from, const TString& to) {
     TString source = Join(from, name);
     TString target = Join(to, name);
     int32_t kind = PathKind(source);
+    if (kind == PATH_DIR && !kCopyEntersFolderLinks && IsSymbolicLink(source)) continue;
     if (kind == PATH_DIR && !CopyDirectoryContents(source, target)) return 0;
     if (kind == PATH_FILE && !DuplicateFile(source, target)) return 0;
   }

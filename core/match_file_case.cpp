@@ -1,14 +1,12 @@
-#include <dirent.h>
-#include <sys/stat.h>
-
+#include "core/file_system_backend.h"
 #include "core/stream.h"
 
 namespace {
 
 bool ExistsAsSpelled(const std::string& path) {
-  struct stat info;
-  if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) return false;
-  return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+  PathFacts facts;
+  if (path.find('\0') != std::string::npos || ExaminePath(path, facts) != 0) return false;
+  return facts.kind != PATH_NONE;
 }
 
 }  // namespace
@@ -25,17 +23,17 @@ TString MatchFileCase(const TString& path) {
   }
   std::string dir = prefix.empty() ? std::string(".") : StringToBytes(prefix);
   if (dir.find('\0') != std::string::npos) return TString();
-  DIR* handle = ::opendir(dir.c_str());
-  if (!handle) return TString();
+  void* reader = OpenDirectoryReader(dir);
+  if (!reader) return TString();
   TString wanted = LowerAscii(name);
   TString found;
-  while (dirent* entry = ::readdir(handle)) {
-    TString entryName = StringFromBytes(entry->d_name);
+  for (std::string entry; NextDirectoryName(reader, entry);) {
+    TString entryName = StringFromBytes(entry);
     if (LowerAscii(entryName) == wanted) {
       found = prefix.empty() ? entryName : prefix + u"/" + entryName;
       break;
     }
   }
-  ::closedir(handle);
+  CloseDirectoryReader(reader);
   return found;
 }

@@ -1,6 +1,5 @@
-#include <unistd.h>
-
 #include "core/file_system.h"
+#include "core/file_system_backend.h"
 #include "core/system_path.h"
 
 namespace {
@@ -67,9 +66,9 @@ TString ParentDirectory(const TString& path) {
 }
 
 TString WorkingDirectory() {
-  char buffer[1024];
-  if (!::getcwd(buffer, sizeof buffer)) return TString();
-  return NormalizePath(StringFromBytes(buffer), 0);
+  std::string path;
+  if (!CurrentDirectory(path)) return TString();
+  return NormalizePath(StringFromBytes(path), 0);
 }
 
 TString AbsolutePath(const TString& path) {

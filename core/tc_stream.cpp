@@ -1,11 +1,10 @@
 #include "core/tc_stream.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <string>
 
+#include "core/file_system_backend.h"
 #include "core/warning.h"
 
 namespace {
@@ -86,15 +85,12 @@ TRef<TCStream> TCStream::OpenPath(const TString& path, int readable, int writeab
   if (name.find('\0') != std::string::npos) return nullptr;
   for (auto& c : name)
     if (c == '\\') c = '/';
-  std::FILE* file = std::fopen(name.c_str(), cmode);
+  std::FILE* file = OpenFile(name, cmode);
   if (!file) return nullptr;
-  struct stat info;
-  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-      info.st_size > kLargestPosition) {
+  if (const int64_t size = OpenFileSize(file); size > kLargestPosition) {
     std::fclose(file);
     WriteWarning("\"" + StringToBytes(CutForMessage(path)) + "\" not opened: it holds " +
-                 std::to_string(info.st_size) +
-                 " bytes, and a stream reaches only the first 2 GiB");
+                 std::to_string(size) + " bytes, and a stream reaches only the first 2 GiB");
     return nullptr;
   }
   return FromHandle(file, mode);
@@ -104,16 +100,14 @@ TRef<TCStream> TCStream::FromHandle(std::FILE* file, int32_t mode) {
   auto stream = MakeRef<TCStream>();
   stream->file_ = file;
   stream->mode_ = mode;
-  const off_t start = ::ftello(file);
+  int64_t start = 0;
+  int64_t length = 0;
   // A pipe or terminal has no offset: the stream reports position -1 (cannot seek) and length
   // 0 for as long as it is open, so it is not taken to be at its end before reading.
-  if (start < 0) {
+  if (!FileOffsetAndLength(file, start, length)) {
     stream->position_ = -1;
     return stream;
   }
-  ::fseeko(file, 0, SEEK_END);
-  const off_t length = ::ftello(file);
-  ::fseeko(file, start, SEEK_SET);
   // A length that does not fit would wrap round and the file would read short.
   if (start > kLargestPosition || length > kLargestPosition) {
     stream->file_ = nullptr;

@@ -1,6 +1,5 @@
 #include "core/warning.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "core/file_system_backend.h"
 #include "core/system_path.h"
 
 namespace {
@@ -55,9 +55,9 @@ void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string
   TString name = IsString(url) ? UnboxString(url) : Str(url ? "(object in memory)" : "(null)");
   // A folder opens as a file that cannot be read; say what it is.
   std::string path;
-  struct stat info;
-  if (IsString(url) && SystemPath(name, path) && stat(path.c_str(), &info) == 0 &&
-      S_ISDIR(info.st_mode))
+  PathFacts facts;
+  if (IsString(url) && SystemPath(name, path) && ExaminePath(path, facts) == 0 &&
+      facts.kind == PATH_DIR)
     reason = "it is a folder";
   WarnLoadFailed(what, name, reason);
 }
@@ -67,13 +67,13 @@ std::string WhyUrlDidNotOpen(const TRef<TObject>& url) {
   if (!IsString(url) || !SystemPath(UnboxString(url), path) || path.empty())
     return "it does not open";
   if (path.find("::") != std::string::npos) return "nothing opens that protocol and path";
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0)
-    return errno == ENOENT ? "no such file" : std::strerror(errno);
-  if (S_ISDIR(info.st_mode)) return "it is a folder";
-  if (S_ISREG(info.st_mode) && info.st_size > std::numeric_limits<int32_t>::max())
+  PathFacts facts;
+  if (int error = ExaminePath(path, facts); error != 0)
+    return error == ENOENT ? "no such file" : std::strerror(error);
+  if (facts.kind == PATH_DIR) return "it is a folder";
+  if (facts.kind == PATH_FILE && facts.size > std::numeric_limits<int32_t>::max())
     return "it holds 2 GiB or more, beyond what a stream reaches";
-  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  if (int error = ReadAccessError(path); error != 0) return std::strerror(error);
   return "it does not open";
 }
 
