@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, when missing.
+# With "windows", also what cross-building for Windows and testing under Wine need.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
@@ -11,6 +12,16 @@ packages=(
   xfonts-base
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    # The posix thread model: the default win32 one has no std::thread or std::mutex.
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev libz-mingw-w64-dev libz-mingw-w64
+    # The libraries are cross-built from Debian's source packages.
+    dpkg-dev autoconf automake libtool make
+    wine wine64 zip unzip
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -52,6 +52,7 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/a
   -o "Dir::State::Lists=$work/apt/lists" -o APT::Get::Only-Source=true)
 apt-get "${apt_options[@]}" update -qq
 
+export CC=$triplet-gcc-posix CXX=$triplet-g++-posix
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig
 export PKG_CONFIG_PATH=
 export CPPFLAGS="-I$prefix/include -I/usr/$triplet/include"
@@ -70,6 +71,16 @@ fetch() { # name=version: unpacks the source package, prints its folder
 
 step() { echo "== $1: $(date +%T)"; }
 
+# Builds and installs an autotools package whose configure has run; quiet unless it fails.
+make_install() {
+  make -j"$jobs" >"$work/make.log" 2>&1 && make install >>"$work/make.log" 2>&1 ||
+    { tail -n 40 "$work/make.log" >&2; echo "building $p failed" >&2; exit 1; }
+}
+cmake_install() {
+  cmake --build build -j"$jobs" >"$work/make.log" 2>&1 && cmake --install build >>"$work/make.log" 2>&1 ||
+    { tail -n 40 "$work/make.log" >&2; echo "building $p failed" >&2; exit 1; }
+}
+
 for p in "${packages[@]}"; do
   name=${p%%=*}
   step "$p"
@@ -78,47 +89,48 @@ for p in "${packages[@]}"; do
   case $name in
     libogg)
       ./configure "${autotools[@]}" >/dev/null
-      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+      make_install ;;
     libvorbis)
       ./configure "${autotools[@]}" --disable-docs --disable-examples --disable-oggtest >/dev/null
       # libtool exports every symbol; the .def files, with their empty LIBRARY lines, are for
       # Microsoft's tools.
-      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+      make_install ;;
     flac)
-      [ -x configure ] || autoreconf -fi >/dev/null 2>&1
+      # Debian's patches touch its Makefile.am files.
+      autoreconf -fi >/dev/null 2>&1
       ./configure "${autotools[@]}" --disable-cpplibs --disable-programs --disable-examples \
         --disable-doxygen-docs --disable-xmms-plugin --disable-oggtest --disable-stack-smash-protection \
         >/dev/null
-      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+      make_install ;;
     opus)
       # Its release CMake files are broken; autotools builds it.
       CPPFLAGS="$CPPFLAGS -D_FORTIFY_SOURCE=0" ./configure "${autotools[@]}" --disable-doc \
         --disable-extra-programs --disable-stack-protector >/dev/null
-      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+      make_install ;;
     libsndfile)
       # External formats (FLAC, Ogg Vorbis) come only together with Opus in this version.
       ./configure "${autotools[@]}" --disable-full-suite --disable-sqlite --disable-alsa \
         --disable-mpeg --enable-external-libs >/dev/null
       grep -q '^#define HAVE_EXTERNAL_XIPH_LIBS 1' src/config.h ||
         { echo "libsndfile configured without FLAC and Ogg" >&2; exit 1; }
-      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+      make_install ;;
     libpng1.6)
       ./configure "${autotools[@]}" >/dev/null
-      make -j"$jobs" >/dev/null && make install >/dev/null ;;
+      make_install ;;
     freetype)
       cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DFT_REQUIRE_ZLIB=ON \
         -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
         >/dev/null
-      cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null ;;
+      cmake_install ;;
     libsdl2)
       cmake -S . -B build "${cmake_cross[@]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
         >/dev/null
-      cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null ;;
+      cmake_install ;;
     googletest)
       # Static, so that test programs need no DLL of it.
       cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
         >/dev/null
-      cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null ;;
+      cmake_install ;;
   esac
   cd "$prefix"
 done

@@ -1,0 +1,24 @@
+# Windows: the libraries the engine uses are DLLs from the folders of QUORVEX_WINDOWS_PREFIX.
+# They are copied beside the programs the build makes, so that each runs where it lies, on
+# Windows as under Wine, and they go into the installed package: bin/ for the DLLs, lib/ for
+# the import libraries and pkg-config files a game links with.
+set(QUORVEX_WINDOWS_DLLS "")
+foreach(prefix IN LISTS QUORVEX_WINDOWS_PREFIX)
+  file(GLOB dlls ${prefix}/bin/*.dll)
+  list(APPEND QUORVEX_WINDOWS_DLLS ${dlls})
+endforeach()
+if(NOT QUORVEX_WINDOWS_DLLS)
+  message(FATAL_ERROR "No DLLs in QUORVEX_WINDOWS_PREFIX (${QUORVEX_WINDOWS_PREFIX}): "
+    "tools/build-windows.sh cross-builds them")
+endif()
+file(COPY ${QUORVEX_WINDOWS_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+file(COPY ${QUORVEX_WINDOWS_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/examples)
+
+if(ENGINE_INSTALL)
+  foreach(prefix IN LISTS QUORVEX_WINDOWS_PREFIX)
+    install(DIRECTORY ${prefix}/bin/ DESTINATION bin FILES_MATCHING PATTERN "*.dll")
+    install(DIRECTORY ${prefix}/lib/ DESTINATION lib FILES_MATCHING PATTERN "*.dll.a"
+      PATTERN "pkgconfig/*.pc" PATTERN "cmake" EXCLUDE PATTERN "gtest*" EXCLUDE
+      PATTERN "gmock*" EXCLUDE)
+  endforeach()
+endif()

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the engine, the game, the examples and the tests for 64-bit Windows into
+# build-windows/ (or the folder given first), on Debian with mingw-w64; further arguments go to
+# CMake's configure step. Installs what is missing, cross-builds the libraries once into
+# build-windows-deps/ (QUORVEX_WINDOWS_DEPS chooses another folder), and leaves the game as
+# build-windows/get100-windows.zip, ready to unpack and run on Windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-windows}
+shift || true
+bash tools/install-deps.sh windows
+deps=${QUORVEX_WINDOWS_DEPS:-$PWD/build-windows-deps}
+bash tools/windows/build-deps.sh "$deps"
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DQUORVEX_WINDOWS_PREFIX="$deps" -DENGINE_BENCH=OFF "$@"
+# The build runs its generators (the font, the game's sounds, the examples' picture) under Wine.
+source tools/windows/wine-env.sh "$dir"
+cmake --build "$dir" -j "$(nproc)"
+bash tools/windows/pack-game.sh "$dir"

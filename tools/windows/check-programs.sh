@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Drives the real Windows programs under Wine from this side, on a virtual 800x600 X server,
+# with xdotool and screenshots (build-windows/ or the folder given first):
+#   - get100.exe shows its title, a click starts a run, Escape ends it with exit code 0;
+#   - the shapes, images and pixmaps examples draw what they should and Escape ends each with 0.
+# Screenshots of a failed check are kept in <build>/program-checks/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build-windows}" && pwd)
+if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
+  export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1
+  exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash "$0" "$build"
+fi
+source tools/windows/wine-env.sh "$build"
+shots=$build/program-checks
+rm -rf "$shots"
+mkdir -p "$shots"
+examples=$build/examples
+source tools/windows/drive.sh
+
+# The game: "GET 100!" in red and in green over the top of the full-screen picture.
+check_game() {
+  if ! start "$build/bin/get100.exe" "Quorvex Application"; then
+    fail "get100.exe: no window ($(tail -n 5 "$shots/Quorvex Application.log"))"
+    return
+  fi
+  local title red=0 green=0
+  for _ in $(seq 30); do
+    sleep 0.5
+    title=$(shot game-title)
+    red=$(count "$title" 0 15 800 185 'r>0.59&&g<0.24&&b<0.24')
+    green=$(count "$title" 0 15 800 185 'g>0.59&&r<0.24&&b<0.24')
+    [ "$red" -gt 2000 ] && [ "$green" -gt 2000 ] && break
+  done
+  if [ "$red" -gt 2000 ] && [ "$green" -gt 2000 ]; then
+    echo "ok   get100.exe: the title shows ($red red, $green green pixels)"
+  else
+    fail "get100.exe: no title ($red red, $green green pixels), see $title"
+  fi
+  xdotool mousemove 2 598 click 1
+  local run runRed=$red
+  for _ in $(seq 30); do
+    sleep 0.5
+    run=$(shot game-run)
+    runRed=$(count "$run" 0 15 800 185 'r>0.59&&g<0.24&&b<0.24')
+    [ "$runRed" -lt $((red / 2)) ] && break
+  done
+  if [ "$runRed" -lt $((red / 2)) ]; then
+    echo "ok   get100.exe: a click starts a run (the title is gone)"
+  else
+    fail "get100.exe: the title stays after a click, see $run"
+  fi
+  escape_ends "Quorvex Application"
+}
+
+check_game
+check_example shapes "shapes example" 16,16,48 \
+  "60 60 255 0 0" "130 100 128 128 0" "340 90 255 16 255" "120 300 255 255 255" \
+  "300 280 255 140 0" "470 260 255 0 255"
+check_example images "images example" 70,70,70 \
+  "44 64 255 0 0" "104 64 0 255 0" "164 64 0 0 255" "224 64 255 255 0" "190 320 0 255 0" \
+  "160 320 70 70 70"
+check_example pixmaps "pixmaps example" 40,40,40 \
+  "41 61 255 0 0" "54 61 0 255 0" "41 74 0 0 255" "54 74 255 255 255" "132 72 255 0 0" \
+  "236 176 255 255 255"
+
+wineserver -k || true
+if ((failures)); then
+  echo "$failures check(s) of the Windows programs failed" >&2
+  exit 1
+fi
+echo "The Windows programs pass under Wine"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine (build-windows/ or the folder given): CTest starts
+# every GoogleTest binary through Wine, one test per process, on one virtual X server with
+# Mesa's software renderer and one kept Wine server; then the real game and examples are driven
+# from this side with xdotool (tools/windows/check-programs.sh).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build-windows}" && pwd)
+root=$PWD
+export LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+  set -euo pipefail
+  source "$0/tools/windows/wine-env.sh" "$1"
+  status=0
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
+  wineserver -k || true
+  exit $status
+' "$root" "$build"
+bash tools/windows/check-programs.sh "$build"

@@ -1,0 +1,19 @@
+# Sourced: sets up Wine for running the engine's Windows programs on this machine, with a Wine
+# prefix of their own in the build folder given first (build-windows by default), one kept
+# Wine server, a sound device that drops what it plays, and the cross-built libraries' DLLs on
+# the search path.
+quorvex_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+quorvex_build=$(cd "${1:-$quorvex_root/build-windows}" && pwd)
+export WINEPREFIX=$quorvex_build/wine
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export ALSA_CONFIG_PATH=$quorvex_root/tools/windows/alsa-null.conf
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init </dev/null >/dev/null 2>&1
+  # Unmanaged windows close at once; managed ones wait 2 s for a window manager that is not
+  # there.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
+# A kept server makes each program start in a fraction of a second instead of about three.
+wineserver -p </dev/null >/dev/null 2>&1
