@@ -7,7 +7,9 @@
 #include "core/stream.h"
 
 // Paths use "/" as separator; "\" is accepted everywhere and turned into "/". A drive prefix
-// (a letter and ":") is handled as text: "C:" and "C:games" become "C:/" and "C:/games".
+// (a letter and ":") is handled as text: "C:" and "C:games" become "C:/" and "C:/games". A name
+// is bytes, one per character; Windows takes them as UTF-8 and is handed UTF-16, so there a name
+// that is not UTF-8 names no file.
 // Failures are reported through results (0, -1, null, empty text, "<bad_dir>"), never thrown,
 // except that DuplicateFile lets errors other than a stream write error pass.
 
@@ -35,7 +37,9 @@ int32_t PathKind(const TString& path);
 int64_t PathModifiedTime(const TString& path);
 // -1 when the path cannot be examined.
 int64_t PathByteSize(const TString& path);
-// The low 9 mode bits, or -1.
+// The low 9 mode bits, or -1. Windows has none: there the answer is 0444 for a read-only file
+// and 0666 for another, 0555 and 0777 for folders, and setting them sets the read-only
+// attribute when the owner's write bit (0200) is clear and clears it when it is set.
 int32_t PathPermissions(const TString& path);
 void SetPathPermissions(const TString& path, int32_t mode);
 
@@ -43,6 +47,9 @@ int EraseFile(const TString& path);
 int MakeEmptyFile(const TString& path);
 int MovePath(const TString& from, const TString& to);
 int MakeDirectory(const TString& path, int recurse);
+// Erasing a tree removes the links in it without following them. Copying one copies a link to a
+// folder as that folder on Linux and leaves it out on Windows, where every reparse point
+// (junctions too) counts as a link, since profiles hold junctions that lead back up the tree.
 int EraseDirectory(const TString& path, int recurse);
 int DuplicateFile(const TString& from, const TString& to);
 int DuplicateDirectory(const TString& from, const TString& to);
@@ -53,10 +60,10 @@ int SetWorkingDirectory(const TString& path);
 TString AbsolutePath(const TString& path);
 
 // The folder where the game keeps its own files (scores, settings, saved games): name inside the
-// user's data folder, $XDG_DATA_HOME or else ~/.local/share. It is made (mode 0700) when it does
-// not exist yet. Name is a folder name such as "breakout" or "studio/breakout"; an empty or
-// absolute name, or one with "." or ".." parts, answers the empty text with a warning, and so
-// does a folder that cannot be made. No trailing "/".
+// user's data folder, on Linux $XDG_DATA_HOME or else ~/.local/share, on Windows %APPDATA%. It
+// is made (on Linux with mode 0700) when it does not exist yet. Name is a folder name such as
+// "breakout" or "studio/breakout"; an empty or absolute name, or one with "." or ".." parts,
+// answers the empty text with a warning, and so does a folder that cannot be made. No trailing "/".
 TString UserDataDirectory(const TString& name);
 
 // An open directory listing; closed by CloseDirectory or when the last reference goes.
@@ -71,7 +78,7 @@ class TDirectoryHandle : public TObject {
   void Close();
 
  private:
-  void* dir_;  // the C runtime's directory reader; null once closed
+  void* dir_;  // the system's directory reader; null once closed
 };
 
 TRef<TDirectoryHandle> OpenDirectory(const TString& path);
