@@ -2,12 +2,14 @@
 
 #include <ctime>
 
+#include "system/local_time.h"
+
 namespace {
 
 TString LocalTimeText(int64_t seconds, const char* format) {
   std::time_t moment = static_cast<std::time_t>(seconds);
   std::tm local{};
-  if (!localtime_r(&moment, &local)) return TString();
+  if (!LocalTime(moment, local)) return TString();
   char buffer[256];
   size_t length = std::strftime(buffer, sizeof buffer, format, &local);
   return StringFromBytes(std::string_view(buffer, length));
