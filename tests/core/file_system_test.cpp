@@ -1,10 +1,10 @@
 #include "core/file_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +13,8 @@
 #include <string>
 
 #include "core/bank_stream.h"
+#include "tests/core/system_calls.h"
+#include "tests/core/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -21,24 +23,44 @@ namespace {
 class FileSystem : public ::testing::Test {
  protected:
   void SetUp() override {
+    start_ = fs::current_path();
     root_ = fs::temp_directory_path() /
             ("core_fs_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
+  // Windows refuses to delete read-only files, which some tests leave, and the working
+  // directory, which some tests move into the folder.
   void TearDown() override {
+    fs::current_path(start_);
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      if (!entry.is_symlink())
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
     fs::remove_all(root_);
   }
-  TString P(const std::string& name) const { return StringFromBytes((root_ / name).string()); }
+  // Names are UTF-8, as the engine's are.
+  fs::path At(const std::string& name) const { return root_ / PathFromUtf8(name); }
+  TString P(const std::string& name) const { return StringFromBytes(Utf8Of(At(name))); }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(root_ / name, std::ios::binary) << bytes;
+    std::ofstream(At(name), std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
+    std::ifstream in(At(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Skips the test where the system does not let this process make links (Windows, unless
+  // developer mode is on); the test then returns when IsSkipped().
+  void Link(const std::string& target, const std::string& link, bool folder) const {
+    std::error_code error;
+    if (folder)
+      fs::create_directory_symlink(At(target), At(link), error);
+    else
+      fs::create_symlink(At(target), At(link), error);
+    if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
+  }
+  fs::path start_;
   fs::path root_;
 };
 
@@ -112,7 +134,7 @@ TEST(PathNames, AbsolutePath) {
 
 TEST_F(FileSystem, WorkingDirectory) {
   ASSERT_EQ(SetWorkingDirectory(P("") + u"/"), 1);
-  EXPECT_EQ(WorkingDirectory(), StringFromBytes(fs::current_path().string()));
+  EXPECT_EQ(WorkingDirectory(), StringFromBytes(Utf8Of(fs::current_path())));
   EXPECT_EQ(WorkingDirectory(), TrimTrailingSlash(P("")));
   fs::create_directory(root_ / "w");
   EXPECT_EQ(AbsolutePath(u"w\\x"), P("w/x"));
@@ -132,11 +154,24 @@ TEST_F(FileSystem, QueriesOnRealFiles) {
   EXPECT_EQ(PathByteSize(P("f.bin")), 5);
   EXPECT_EQ(PathByteSize(P("missing")), -1);
   EXPECT_EQ(PathModifiedTime(P("missing")), 0);
-  struct stat info;
-  ASSERT_EQ(::stat((root_ / "f.bin").c_str(), &info), 0);
-  EXPECT_EQ(PathModifiedTime(P("f.bin")), info.st_mtime);
-  SetPathPermissions(P("f.bin"), 0640);
-  EXPECT_EQ(PathPermissions(P("f.bin")), 0640);
+  const std::chrono::sys_seconds moment{std::chrono::seconds(1000000000)};
+  fs::last_write_time(At("f.bin"), fs::file_time_type::clock::from_sys(moment));
+  EXPECT_EQ(PathModifiedTime(P("f.bin")), 1000000000);
+  // Windows keeps only a read-only attribute, which the owner's write bit sets.
+  const struct {
+    const char* name;
+    int32_t mode;
+    int32_t onLinux;
+    int32_t onWindows;
+  } modes[] = {
+      {"f.bin", 0640, 0640, 0666}, {"f.bin", 0400, 0400, 0444}, {"f.bin", 0644, 0644, 0666},
+      {"d", 0555, 0555, 0555},     {"d", 0755, 0755, 0777},
+  };
+  for (const auto& m : modes) {
+    SetPathPermissions(P(m.name), m.mode);
+    EXPECT_EQ(PathPermissions(P(m.name)), kOnWindows ? m.onWindows : m.onLinux)
+        << m.name << " " << std::oct << m.mode;
+  }
   EXPECT_EQ(PathPermissions(P("missing")), -1);
   // Names with "<" or ">" are never examined, even when such a file exists.
   Write("a<b", "x");
@@ -170,11 +205,13 @@ TEST_F(FileSystem, FileChanges) {
 TEST_F(FileSystem, EraseFileRemovesALinkNotItsTarget) {
   Write("target", "keep");
   fs::permissions(root_ / "target", fs::perms::owner_read);
-  fs::create_symlink(root_ / "target", root_ / "link");
+  const fs::perms readOnly = fs::status(root_ / "target").permissions();
+  Link("target", "link", false);
+  if (IsSkipped()) return;
   EXPECT_EQ(EraseFile(P("link")), 1);
   EXPECT_FALSE(fs::is_symlink(root_ / "link"));
   EXPECT_EQ(Read("target"), "keep");
-  EXPECT_EQ(fs::status(root_ / "target").permissions() & fs::perms::all, fs::perms::owner_read);
+  EXPECT_EQ(fs::status(root_ / "target").permissions(), readOnly);
 }
 
 TEST_F(FileSystem, MakeDirectory) {
@@ -250,6 +287,36 @@ TEST_F(FileSystem, DuplicateAndEraseTrees) {
   EXPECT_EQ(EraseDirectory(P("empty"), 0), 1);
 }
 
+// Names beyond ASCII reach the system whole: on Windows as UTF-16, not through a code page.
+TEST_F(FileSystem, NamesBeyondAscii) {
+  const std::string folder = "crème";
+  const std::string inner = folder + "/brûlée";
+  const std::string file = "pâté_€.txt";
+  ASSERT_EQ(MakeDirectory(P(inner + "/ü"), 1), 1);
+  EXPECT_TRUE(fs::is_directory(At(inner + "/ü")));
+  SaveText(Str("délice"), P(folder + "/" + file));
+  EXPECT_EQ(Read(folder + "/" + file), "délice");
+  EXPECT_EQ(PathKind(P(folder + "/" + file)), PATH_FILE);
+  EXPECT_EQ(PathByteSize(P(folder + "/" + file)), 7);
+  std::vector<TString> names = ListDirectory(P(folder), 1);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<TString>{Str("brûlée"), Str(file)}));
+
+  EXPECT_EQ(MovePath(P(folder + "/" + file), P(inner + "/" + file)), 1);
+  EXPECT_EQ(Read(inner + "/" + file), "délice");
+  ASSERT_EQ(SetWorkingDirectory(P(inner)), 1);
+  EXPECT_EQ(WorkingDirectory(), P(inner));
+  EXPECT_EQ(LoadText(Str(file)), Str("délice"));
+  EXPECT_EQ(AbsolutePath(Str("ü/../" + file)), P(inner + "/" + file));
+
+  EXPECT_EQ(DuplicateDirectory(P(folder), P("copié")), 1);
+  EXPECT_EQ(Read("copié/brûlée/" + file), "délice");
+  ASSERT_EQ(SetWorkingDirectory(P("")), 1);
+  EXPECT_EQ(EraseDirectory(P(folder), 1), 1);
+  EXPECT_FALSE(fs::exists(At(folder)));
+  EXPECT_TRUE(fs::exists(At("copié/brûlée/ü")));
+}
+
 TEST_F(FileSystem, DuplicateFileReportsAFullDevice) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Write("data", std::string(200000, 'x'));
@@ -260,8 +327,9 @@ TEST_F(FileSystem, EraseDirectoryRemovesLinksWithoutFollowingThem) {
   fs::create_directories(root_ / "outside");
   Write("outside/precious", "keep");
   fs::create_directories(root_ / "tree");
-  fs::create_directory_symlink(root_ / "outside", root_ / "tree" / "dirlink");
-  fs::create_symlink(root_ / "outside" / "precious", root_ / "tree" / "filelink");
+  Link("outside", "tree/dirlink", true);
+  Link("outside/precious", "tree/filelink", false);
+  if (IsSkipped()) return;
   EXPECT_EQ(EraseDirectory(P("tree"), 1), 1);
   EXPECT_FALSE(fs::exists(root_ / "tree"));
   EXPECT_EQ(Read("outside/precious"), "keep");

@@ -14,6 +14,7 @@
 
 #include "core/exceptions.h"
 #include "core/tc_stream.h"
+#include "tests/core/system_calls.h"
 
 namespace {
 
@@ -475,7 +476,7 @@ TEST_F(FileStream, AFileJustUnder2GiBReadsAndWritesToItsLastByteAndNoFurther) {
 
 TEST(Stream, PipeStreamCannotSeekButReadsToItsEnd) {
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(MakePipe(fds), 0);
   ASSERT_EQ(::write(fds[1], "abcde", 5), 5);
   ::close(fds[1]);
   auto s = TCStream::FromHandle(::fdopen(fds[0], "rb"), STREAM_MODE_READ);

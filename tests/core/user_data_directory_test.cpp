@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +7,8 @@
 
 #include "core/file_system.h"
 #include "core/warning.h"
+#include "tests/core/system_calls.h"
+#include "tests/core/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -20,21 +20,24 @@ class ScopedEnv {
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = getenv(name)) old_ = old;
     if (value)
-      setenv(name, value, 1);
+      SetEnv(name, value);
     else
-      unsetenv(name);
+      UnsetEnv(name);
   }
   ~ScopedEnv() {
     if (old_)
-      setenv(name_, old_->c_str(), 1);
+      SetEnv(name_, old_->c_str());
     else
-      unsetenv(name_);
+      UnsetEnv(name_);
   }
 
  private:
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// The variable that names the folder holding the data folders.
+constexpr const char* kDataHome = kOnWindows ? "APPDATA" : "XDG_DATA_HOME";
 
 class UserData : public ::testing::Test {
  protected:
@@ -48,14 +51,16 @@ class UserData : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(UserData, InsideXdgDataHomeMadeOnDemand) {
-  ScopedEnv xdg("XDG_DATA_HOME", (root_ / "xdg").c_str());
+TEST_F(UserData, InsideTheDataHomeMadeOnDemand) {
+  ScopedEnv dataHome(kDataHome, (root_ / "xdg").string().c_str());
   TString dir = UserDataDirectory(Str("breakout"));
-  EXPECT_EQ(StringToBytes(dir), (root_ / "xdg" / "breakout").string());
+  EXPECT_EQ(StringToBytes(dir), Utf8Of(root_ / "xdg" / "breakout"));
   EXPECT_EQ(PathKind(dir), PATH_DIR);
-  struct stat info {};
-  ASSERT_EQ(stat(StringToBytes(dir).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // Windows has no mode bits; the folder inherits the profile's permissions there.
+  if (!kOnWindows) {
+    EXPECT_EQ(fs::status(root_ / "xdg" / "breakout").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+  }
   // A second call finds it and leaves what the game saved there.
   SaveText(Str("best 42"), dir + Str("/scores.txt"));
   EXPECT_EQ(UserDataDirectory(Str("breakout/")), dir);
@@ -63,7 +68,8 @@ TEST_F(UserData, InsideXdgDataHomeMadeOnDemand) {
 }
 
 TEST_F(UserData, HomeLocalShareWhenXdgIsUnsetOrRelative) {
-  ScopedEnv home("HOME", root_.c_str());
+  if (kOnWindows) GTEST_SKIP() << "Windows has neither XDG_DATA_HOME nor ~/.local/share";
+  ScopedEnv home("HOME", root_.string().c_str());
   const fs::path expected = root_ / ".local" / "share" / "studio" / "game";
   {
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
@@ -74,16 +80,26 @@ TEST_F(UserData, HomeLocalShareWhenXdgIsUnsetOrRelative) {
   EXPECT_TRUE(fs::is_directory(expected));
 }
 
+TEST_F(UserData, NoAppDataNoDataFolder) {
+  if (!kOnWindows) GTEST_SKIP() << "APPDATA names the data home on Windows only";
+  for (const char* value : {static_cast<const char*>(nullptr), "relative\\data"}) {
+    ScopedEnv appData("APPDATA", value);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UserDataDirectory(Str("game")), TString());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("APPDATA"), std::string::npos);
+  }
+}
+
 TEST_F(UserData, BadNamesAndUnmakableFoldersAnswerEmptyWithAWarning) {
-  ScopedEnv xdg("XDG_DATA_HOME", root_.c_str());
+  ScopedEnv dataHome(kDataHome, root_.string().c_str());
   for (const char* name : {"", "/etc", "..", "a/../../b", "a//b", "./a"}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(UserDataDirectory(Str(name)), TString()) << name;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("warning: "), std::string::npos) << name;
   }
-  EXPECT_EQ(PathKind(Str((root_ / "b").string())), PATH_NONE);
+  EXPECT_EQ(PathKind(Str(Utf8Of(root_ / "b"))), PATH_NONE);
   // A file where the folder should be.
-  SaveText(Str("x"), Str((root_ / "taken").string()));
+  SaveText(Str("x"), Str(Utf8Of(root_ / "taken")));
   testing::internal::CaptureStderr();
   EXPECT_EQ(UserDataDirectory(Str("taken")), TString());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("taken"), std::string::npos);
