@@ -1,10 +1,8 @@
 #include "platform/clock.h"
 
-#include <sys/prctl.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
+
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -16,16 +14,10 @@ inline void CpuRelax() {
 #endif
 }
 
-uint64_t RawMonotonicNanos() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
-}
-
 // The system clock counts from here, so that its millisecond count starts near 0 however long
 // the machine has been up.
 uint64_t ProcessOrigin() {
-  static const uint64_t origin = RawMonotonicNanos();
+  static const uint64_t origin = SystemClockNanos();
   return origin;
 }
 
@@ -34,16 +26,10 @@ uint64_t ProcessOrigin() {
 
 class TSystemClock final : public TClock {
  public:
-  uint64_t NowNanos() override { return RawMonotonicNanos() - ProcessOrigin(); }
+  uint64_t NowNanos() override { return SystemClockNanos() - ProcessOrigin(); }
 
   void SleepUntilNanos(uint64_t deadline) override {
-    const uint64_t raw = deadline + ProcessOrigin();
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(raw / 1000000000u);
-    ts.tv_nsec = static_cast<long>(raw % 1000000000u);
-    // An absolute deadline survives interruption by signals without drifting.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    SleepUntilSystemClockNanos(deadline + ProcessOrigin());
   }
 
   uint64_t WaitUntilNanos(uint64_t deadline) override {
@@ -72,11 +58,6 @@ TSystemClock& SystemClock() {
 TClock*& Installed() {
   static TClock* clock = nullptr;
   return clock;
-}
-
-int& SavedSlack() {
-  static int slack = -1;
-  return slack;
 }
 
 }  // namespace
@@ -136,17 +117,4 @@ void SleepForMillis(int32_t millis) {
   if (millis <= 0) return;
   TClock& clock = CurrentClock();
   clock.SleepUntilNanos(clock.NowNanos() + static_cast<uint64_t>(millis) * 1000000u);
-}
-
-void RequestFinestTimerSlack() {
-  int current = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  if (current < 0) return;
-  if (SavedSlack() < 0) SavedSlack() = current;
-  prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
-}
-
-void ReleaseFinestTimerSlack() {
-  if (SavedSlack() < 0) return;
-  prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(SavedSlack()), 0, 0, 0);
-  SavedSlack() = -1;
 }

@@ -57,8 +57,9 @@ uint64_t WaitUntilNanos(uint64_t deadline);
 // Sleeps to the deadline now + millis; a negative or zero count returns at once.
 void SleepForMillis(int32_t millis);
 
-// Asks the kernel to wake this thread's sleeps as close to their deadlines as it allows (the
-// finest timer slack, inherited by threads started afterwards); ReleaseFinestTimerSlack puts
-// back what was there before.
+// Asks the kernel to wake this thread's sleeps as close to their deadlines as it allows (on
+// Linux the finest timer slack, inherited by threads started afterwards; on Windows the finest
+// timer resolution, for the whole process); ReleaseFinestTimerSlack puts back what was there
+// before.
 void RequestFinestTimerSlack();
 void ReleaseFinestTimerSlack();
