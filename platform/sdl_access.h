@@ -4,6 +4,8 @@
 // folder includes SDL.
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/window.h"
 
 // Starts SDL's video subsystem once (later calls answer the first result); false when there is
@@ -15,9 +17,15 @@ void PrepareSdl();
 // From now on a broken connection to the display ends the process at once with one line on
 // standard error and the uncaught-error exit code, without touching the display again.
 void WatchDisplayConnection();
-// The pointer's place on the screen, asked of the X server over the window's connection; false
-// when the window is not on X or the pointer is on another screen.
-bool QueryX11PointerPosition(SDL_Window* window, int32_t& x, int32_t& y);
+// The SDL video drivers that show windows on this system's real displays, for
+// SDL_HINT_VIDEODRIVER.
+const char* RealDisplayDrivers();
+// Why SDL's video did not start, for the warning that there is no display.
+std::string NoDisplayReason();
+// The pointer's place on the screen, asked of the window system itself (on X over the window's
+// connection); false when it cannot tell: the window is not on X, or the pointer is on another
+// screen.
+bool QuerySystemPointerPosition(SDL_Window* window, int32_t& x, int32_t& y);
 // The SDL window behind a handle, or null for a stale handle or the headless window system.
 SDL_Window* SdlWindowOf(TWindowHandle window);
 // Hands a game-controller event taken from SDL's queue by another reader to the gamepad source.

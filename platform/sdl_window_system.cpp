@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -186,9 +185,10 @@ class TSdlWindowSystem final : public TWindowSystem {
   bool NativePointerPosition(int32_t& x, int32_t& y) override {
     if (!StartSdlVideo()) return false;
     // SDL keeps the global place from the last device input or warp of its own: after another
-    // program moves the pointer (xdotool, a remote desktop's warp) it answers the old place. X
-    // is asked directly while we have a window to ask through.
-    if (!windows_.empty() && QueryX11PointerPosition(windows_.begin()->second, x, y)) return true;
+    // program moves the pointer (xdotool, a remote desktop's warp) it answers the old place. The
+    // window system is asked directly while we have a window to ask through.
+    if (!windows_.empty() && QuerySystemPointerPosition(windows_.begin()->second, x, y))
+      return true;
     int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     x = gx;
@@ -462,7 +462,7 @@ bool StartSdlVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // Only real displays: when none answers, SDL would otherwise fall back to an off-screen
     // driver whose windows nobody sees. The environment may still name another driver.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, RealDisplayDrivers());
     // A busy X server now and then refuses a connection; a second attempt gets through.
     started = 0;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
@@ -473,13 +473,7 @@ bool StartSdlVideo() {
       WatchDisplayConnection();
       SDL_StartTextInput();
     } else {
-      const char* display = std::getenv("DISPLAY");
-      std::string where =
-          display != nullptr && *display != '\0'
-              ? std::string("the X server at DISPLAY=") + display + " does not answer"
-              : std::string("DISPLAY is not set");
-      WriteWarning("no display: " + where +
-                   "; run the program on a desktop, or without one under xvfb-run");
+      WriteWarning("no display: " + NoDisplayReason());
     }
   }
   if (started && g_sdl) g_sdl->videoStarted_ = true;

@@ -3,7 +3,7 @@
 
 #include "platform/sdl_access.h"
 
-bool QueryX11PointerPosition(SDL_Window* window, int32_t& x, int32_t& y) {
+bool QuerySystemPointerPosition(SDL_Window* window, int32_t& x, int32_t& y) {
   if (window == nullptr) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
