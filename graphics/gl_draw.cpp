@@ -1,13 +1,12 @@
 #include "graphics/gl_draw.h"
 
-#include <GL/gl.h>
-
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "graphics/gl_graphics_driver.h"
 #include "graphics/gl_pixel_projection.h"
 #include "graphics/gl_texture.h"
 #include "pixmap/pixmap_mirror.h"
+#include "platform/opengl.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "graphics/gl_native.h"
 
-#include <GL/gl.h>
-
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "graphics/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
+#include "platform/opengl.h"
 #include "platform/pointer.h"
 #include "system/native_system.h"
 

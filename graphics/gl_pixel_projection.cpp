@@ -1,6 +1,6 @@
 #include "graphics/gl_pixel_projection.h"
 
-#include <GL/gl.h>
+#include "platform/opengl.h"
 
 namespace {
 

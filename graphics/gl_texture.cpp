@@ -1,9 +1,8 @@
 #include "graphics/gl_texture.h"
 
-#include <GL/gl.h>
-
 #include "core/exceptions.h"
 #include "pixmap/pixmap_scale.h"
+#include "platform/opengl.h"
 
 int32_t NextPowerOfTwo(int32_t n) {
   int32_t power = 1;

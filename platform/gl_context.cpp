@@ -1,10 +1,11 @@
 #include "platform/gl_context.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <map>
 #include <utility>
+
+#include "platform/opengl.h"
+// After gl.h, which it extends.
+#include <GL/glext.h>
 
 #include "platform/scaled_window.h"
 #include "platform/sdl_access.h"

@@ -1,7 +1,5 @@
 #include "render2d/gl_image_frame.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 #include "core/exceptions.h"
@@ -9,6 +7,7 @@
 #include "graphics/gl_texture.h"
 #include "graphics/open_graphics.h"
 #include "pixmap/pixmap_scale.h"
+#include "platform/opengl.h"
 #include "render2d/gl_render_state.h"
 #include "render2d/vell2d_driver.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <cstdint>
+
+#include "platform/opengl.h"
 
 // The OpenGL 2D driver's rendering state, one for the whole process: the current colour, the
 // matrix of the vertex rule, and caches that spare redundant OpenGL calls. Every context made

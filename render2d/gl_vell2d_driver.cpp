@@ -1,13 +1,12 @@
 #include "render2d/gl_vell2d_driver.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "graphics/current_graphics.h"
 #include "graphics/gl_graphics_driver.h"
 #include "pixmap/pixmap_mirror.h"
+#include "platform/opengl.h"
 #include "render2d/gl_image_frame.h"
 #include "render2d/gl_render_state.h"
 
