@@ -5,10 +5,13 @@
 #include <vector>
 
 // Other programs of the desktop (file dialogs, the URL opener), started directly with an
-// argument vector: no shell ever reads the arguments. Each child gets /dev/null as standard
-// input and for its errors, and none of our other file descriptors.
+// argument vector: no shell ever reads the arguments (on Windows they go in a command line quoted
+// so that the program's own split gives them back). Each child gets /dev/null (NUL on Windows) as
+// standard input and for its errors, and none of our other file descriptors or handles.
 
-// The full path of an executable found on PATH, or the empty text.
+// The full path of an executable found on PATH, or the empty text. On Windows a name without its
+// extension is tried with those of PATHEXT, and only executables count: a batch file would run
+// under cmd.exe, which reads the arguments as a shell does.
 std::string FindProgramOnPath(const std::string& name);
 
 struct TProgramResult {
