@@ -54,15 +54,32 @@ endfunction()
 # engine_test(name SOURCES... LIBS...): one GoogleTest binary registered with CTest.
 # Tests labelled "display" need an X server; the test script runs CTest under Xvfb. They take
 # the keyboard focus and move the pointer of that one server, so they run one at a time.
+# On Windows, the binaries in ENGINE_TESTS_LEFT_OUT_ON_WINDOWS are not built and the sources in
+# ENGINE_TEST_SOURCES_LEFT_OUT_ON_WINDOWS are left out of theirs (tests/CMakeLists.txt says why).
 function(engine_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  if(WIN32)
+    if(name IN_LIST ENGINE_TESTS_LEFT_OUT_ON_WINDOWS)
+      return()
+    endif()
+    list(REMOVE_ITEM T_SOURCES ${ENGINE_TEST_SOURCES_LEFT_OUT_ON_WINDOWS})
+  endif()
   if("display" IN_LIST T_LABELS AND NOT "RESOURCE_LOCK" IN_LIST T_PROPERTIES)
     list(APPEND T_PROPERTIES RESOURCE_LOCK xinput)
   endif()
   add_executable(${name} ${T_SOURCES})
   engine_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  set(discovery)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Listing the tests under Wine: a first start of a Wine prefix takes many seconds, and the
+    # list comes with Windows line ends, which the discovery would keep in the suites' names.
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR
+      "${PROJECT_SOURCE_DIR}/tests/support/windows/run-test.sh;${CMAKE_CROSSCOMPILING_EMULATOR}")
+    set(discovery DISCOVERY_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${discovery}
     PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

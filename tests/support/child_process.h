@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +8,9 @@
 // Runs a program as a child process and collects what it wrote and how it ended. Used by
 // tests that need the real process entry and exit path.
 struct ChildResult {
-  int exitCode = -1;  // -1 when the child did not exit normally (or was stopped)
+  // -1 when the child did not exit by itself: killed, ended by a signal (Linux) or by an
+  // exception such as an access violation (Windows). 127 when the program could not be started.
+  int exitCode = -1;
   std::string out;
   std::string err;
 };
@@ -18,10 +19,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
                      const std::string& workingDirectory = "");
 
 // A child that runs while the test drives it. Its output goes to temporary files; Wait collects
-// it. A child still running when the object goes is killed.
+// it. A child still running when the object goes is killed. The program is a path, never looked
+// up on PATH; the arguments reach it as given, whatever spaces or quotes they hold.
 class TChildProcess {
  public:
-  // env entries "NAME=value" are added to (or replace) this process's environment.
+  // env entries (name, value) are added to, or replace, this process's environment.
   TChildProcess(const std::string& program, const std::vector<std::string>& args,
                 const std::string& workingDirectory = "",
                 const std::vector<std::pair<std::string, std::string>>& env = {});
@@ -30,15 +32,13 @@ class TChildProcess {
   TChildProcess& operator=(const TChildProcess&) = delete;
 
   bool Running();
-  // Sends the signal to the child, as a terminal's Ctrl-C or a kill command would.
+  // Sends the signal to the child, as a terminal's Ctrl-C or a kill command would. On Windows
+  // SIGINT is the console's Ctrl-Break event and any other signal ends the child at once.
   void Signal(int signal);
   // Waits up to timeoutMillis; a child still running then is killed and reports exit code -1.
   ChildResult Wait(int timeoutMillis);
 
  private:
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool done_ = false;
-  std::string outName_;
-  std::string errName_;
+  struct TState;
+  std::unique_ptr<TState> state_;
 };

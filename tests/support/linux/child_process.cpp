@@ -28,15 +28,24 @@ std::string TempFile(const char* prefix, int& fd) {
 
 }  // namespace
 
+struct TChildProcess::TState {
+  pid_t pid = -1;
+  int status = 0;
+  bool done = false;
+  std::string outName;
+  std::string errName;
+};
+
 TChildProcess::TChildProcess(const std::string& program, const std::vector<std::string>& args,
                              const std::string& workingDirectory,
-                             const std::vector<std::pair<std::string, std::string>>& env) {
+                             const std::vector<std::pair<std::string, std::string>>& env)
+    : state_(std::make_unique<TState>()) {
   int outFd = -1;
   int errFd = -1;
-  outName_ = TempFile("child_out", outFd);
-  errName_ = TempFile("child_err", errFd);
-  pid_ = fork();
-  if (pid_ == 0) {
+  state_->outName = TempFile("child_out", outFd);
+  state_->errName = TempFile("child_err", errFd);
+  state_->pid = fork();
+  if (state_->pid == 0) {
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
@@ -53,22 +62,22 @@ TChildProcess::TChildProcess(const std::string& program, const std::vector<std::
 }
 
 TChildProcess::~TChildProcess() {
-  if (!done_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status_, 0);
+  if (!state_->done && state_->pid > 0) {
+    kill(state_->pid, SIGKILL);
+    waitpid(state_->pid, &state_->status, 0);
   }
-  unlink(outName_.c_str());
-  unlink(errName_.c_str());
+  unlink(state_->outName.c_str());
+  unlink(state_->errName.c_str());
 }
 
 bool TChildProcess::Running() {
-  if (done_) return false;
-  if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
-  return !done_;
+  if (state_->done) return false;
+  if (waitpid(state_->pid, &state_->status, WNOHANG) == state_->pid) state_->done = true;
+  return !state_->done;
 }
 
 void TChildProcess::Signal(int signal) {
-  if (!done_ && pid_ > 0) kill(pid_, signal);
+  if (!state_->done && state_->pid > 0) kill(state_->pid, signal);
 }
 
 ChildResult TChildProcess::Wait(int timeoutMillis) {
@@ -76,20 +85,14 @@ ChildResult TChildProcess::Wait(int timeoutMillis) {
   while (Running() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ChildResult result;
-  if (!done_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status_, 0);
-    done_ = true;
-  } else if (WIFEXITED(status_)) {
-    result.exitCode = WEXITSTATUS(status_);
+  if (!state_->done) {
+    kill(state_->pid, SIGKILL);
+    waitpid(state_->pid, &state_->status, 0);
+    state_->done = true;
+  } else if (WIFEXITED(state_->status)) {
+    result.exitCode = WEXITSTATUS(state_->status);
   }
-  result.out = Slurp(outName_);
-  result.err = Slurp(errName_);
+  result.out = Slurp(state_->outName);
+  result.err = Slurp(state_->errName);
   return result;
-}
-
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workingDirectory) {
-  TChildProcess child(program, args, workingDirectory);
-  return child.Wait(60000);
 }
