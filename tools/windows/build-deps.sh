@@ -27,8 +27,17 @@ packages=(
   googletest=1.12.1-0.2
 )
 
-key=$(cat "$0" "$here/../../cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)
-if [ "$(cat "$prefix/.built" 2>/dev/null)" = "$key" ]; then
+# Each library is rebuilt only when its version or the lines that build it change.
+stamp_of() { # name=version
+  local name=${1%%=*}
+  { echo "$1"; sed -n "/^    $name)/,/;;/p" "$0"; } | sha256sum | cut -c1-16
+}
+mkdir -p "$prefix/.stamps"
+up_to_date=1
+for p in "${packages[@]}"; do
+  [ "$(cat "$prefix/.stamps/${p%%=*}" 2>/dev/null)" = "$(stamp_of "$p")" ] || up_to_date=0
+done
+if ((up_to_date)); then
   echo "Windows libraries: up to date in $prefix"
   exit 0
 fi
@@ -83,6 +92,7 @@ cmake_install() {
 
 for p in "${packages[@]}"; do
   name=${p%%=*}
+  [ "$(cat "$prefix/.stamps/$name" 2>/dev/null)" = "$(stamp_of "$p")" ] && continue
   step "$p"
   src=$(fetch "$p")
   cd "$src"
@@ -96,12 +106,12 @@ for p in "${packages[@]}"; do
       # Microsoft's tools.
       make_install ;;
     flac)
-      # Debian's patches touch its Makefile.am files.
-      autoreconf -fi >/dev/null 2>&1
-      ./configure "${autotools[@]}" --disable-cpplibs --disable-programs --disable-examples \
-        --disable-doxygen-docs --disable-xmms-plugin --disable-oggtest --disable-stack-smash-protection \
-        >/dev/null
-      make_install ;;
+      # Its autotools build makes no DLL for mingw; a static libFLAC inside libsndfile's DLL
+      # would need FLAC__NO_DLL there.
+      cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DBUILD_CXXLIBS=OFF \
+        -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF \
+        -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF >/dev/null
+      cmake_install ;;
     opus)
       # Its release CMake files are broken; autotools builds it.
       CPPFLAGS="$CPPFLAGS -D_FORTIFY_SOURCE=0" ./configure "${autotools[@]}" --disable-doc \
@@ -109,11 +119,13 @@ for p in "${packages[@]}"; do
       make_install ;;
     libsndfile)
       # External formats (FLAC, Ogg Vorbis) come only together with Opus in this version.
-      ./configure "${autotools[@]}" --disable-full-suite --disable-sqlite --disable-alsa \
-        --disable-mpeg --enable-external-libs >/dev/null
-      grep -q '^#define HAVE_EXTERNAL_XIPH_LIBS 1' src/config.h ||
+      cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DENABLE_EXTERNAL_LIBS=ON \
+        -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+        -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF >"$work/configure.log" 2>&1 ||
+        { tail -n 30 "$work/configure.log" >&2; exit 1; }
+      grep -q 'HAVE_EXTERNAL_XIPH_LIBS 1' build/src/config.h ||
         { echo "libsndfile configured without FLAC and Ogg" >&2; exit 1; }
-      make_install ;;
+      cmake_install ;;
     libpng1.6)
       ./configure "${autotools[@]}" >/dev/null
       make_install ;;
@@ -133,6 +145,7 @@ for p in "${packages[@]}"; do
       cmake_install ;;
   esac
   cd "$prefix"
+  stamp_of "$p" >"$prefix/.stamps/$name"
 done
 
 # The pkg-config files find their prefix from their own place, so that the prefix can move
@@ -144,5 +157,4 @@ done
 cp /usr/$triplet/lib/zlib1.dll "$prefix/bin/"
 
 rm -rf "$work"
-echo "$key" >"$prefix/.built"
 step "Windows libraries built in $prefix"
