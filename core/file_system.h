@@ -37,9 +37,10 @@ int32_t PathKind(const TString& path);
 int64_t PathModifiedTime(const TString& path);
 // -1 when the path cannot be examined.
 int64_t PathByteSize(const TString& path);
-// The low 9 mode bits, or -1. Windows has none: there the answer is 0444 for a read-only file
-// and 0666 for another, 0555 and 0777 for folders, and setting them sets the read-only
-// attribute when the owner's write bit (0200) is clear and clears it when it is set.
+// The low 9 mode bits, or -1. Windows has none: there the answer is 0444 for a read-only file,
+// 0666 for another and 0777 for a folder, and setting them sets a file's read-only attribute
+// when the owner's write bit (0200) is clear and clears it when it is set; folders stay as
+// they are, since Windows does not stop writing into one marked read-only.
 int32_t PathPermissions(const TString& path);
 void SetPathPermissions(const TString& path, int32_t mode);
 

@@ -19,6 +19,8 @@ struct PathFacts {
 
 // What the path leads to, links followed; 0, or the errno value of why it cannot be examined.
 int ExaminePath(const std::string& path, PathFacts& facts);
+// A file or folder is at the path, each name in it spelled as on disk, letter case included.
+bool ExistsAsSpelled(const std::string& path);
 // A symbolic link (on Windows any reparse point, junctions included), not followed.
 bool IsLink(const std::string& path);
 void ChangePermissions(const std::string& path, int32_t mode);

@@ -1,18 +1,9 @@
 #include "core/file_system_backend.h"
 #include "core/stream.h"
 
-namespace {
-
-bool ExistsAsSpelled(const std::string& path) {
-  PathFacts facts;
-  if (path.find('\0') != std::string::npos || ExaminePath(path, facts) != 0) return false;
-  return facts.kind != PATH_NONE;
-}
-
-}  // namespace
-
 TString MatchFileCase(const TString& path) {
-  if (ExistsAsSpelled(StringToBytes(path))) return path;
+  const std::string bytes = StringToBytes(path);
+  if (bytes.find('\0') == std::string::npos && ExistsAsSpelled(bytes)) return path;
   TString prefix;
   TString name = path;
   size_t sep = path.size() < 2 ? TString::npos : path.rfind(u'/', path.size() - 2);

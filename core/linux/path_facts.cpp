@@ -27,3 +27,9 @@ void ChangePermissions(const std::string& path, int32_t mode) {
 int ReadAccessError(const std::string& path) {
   return ::access(path.c_str(), R_OK) == 0 ? 0 : errno;
 }
+
+bool ExistsAsSpelled(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+}

@@ -8,9 +8,10 @@
 #include "core/windows/system_error.h"
 #include "core/windows/wide_text.h"
 
-// Windows has no mode bits. The permissions answered are what the read-only attribute leaves
-// everyone: 0444 or 0666 for a file, 0555 or 0777 for a folder; setting them sets that
-// attribute from the owner's write bit alone.
+// Windows has no mode bits. A file's permissions are what its read-only attribute leaves
+// everyone, 0444 or 0666, and setting them sets that attribute from the owner's write bit alone.
+// Folders answer 0777 and are left as they are: Windows lets anyone who may write write into a
+// folder marked read-only (Explorer marks folders it shows in their own way so).
 
 namespace {
 
@@ -69,7 +70,7 @@ int ExaminePath(const std::string& path, PathFacts& facts) {
   facts.kind = folder ? PATH_DIR : attributes & FILE_ATTRIBUTE_DEVICE ? PATH_NONE : PATH_FILE;
   facts.modified = SecondsSince1970(written);
   facts.size = size;
-  facts.permissions = folder ? (readOnly ? 0555 : 0777) : (readOnly ? 0444 : 0666);
+  facts.permissions = folder ? 0777 : readOnly ? 0444 : 0666;
   return 0;
 }
 
@@ -84,7 +85,7 @@ void ChangePermissions(const std::string& path, int32_t mode) {
   std::wstring wide;
   if (!WideFromUtf8(path, wide)) return;
   DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   if (mode & 0200)
     attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
   else
