@@ -374,11 +374,14 @@ TEST_F(DataStreamTest, UnseekableStreamCannotMakeTheReaderAllocateWhatItClaims) 
 TEST(CoreModules, StartUpRegistersFactoriesAndDataTypes) {
   InitBankStreamModule();
   InitListModule();
-  TRef<TStreamFactory> first = FirstStreamFactory();
-  EXPECT_TRUE(first.Is<TBankStreamFactory>());
-  ASSERT_TRUE(first->Next());
-  EXPECT_TRUE(first->Next().Is<TDataStreamFactory>());
-  EXPECT_EQ(first->Next()->Next(), nullptr);
+  // Tests register factories of their own, in an order that differs between systems; start-up
+  // registered the data factory first and the bank factory after it, once each.
+  std::vector<std::string> startUp;
+  for (TRef<TStreamFactory> f = FirstStreamFactory(); f; f = f->Next()) {
+    if (f.Is<TBankStreamFactory>()) startUp.push_back("bank");
+    if (f.Is<TDataStreamFactory>()) startUp.push_back("data");
+  }
+  EXPECT_EQ(startUp, (std::vector<std::string>{"bank", "data"}));
   EXPECT_EQ(FindDataType(u"QVX.Bank.TBank"), BankDataType());
   EXPECT_EQ(FindDataType(u"QVX.LinkedList.TList"), ListDataType());
   // Tests register data types of their own; of the two start-up registered, the list came last.

@@ -30,8 +30,8 @@ class FileSystem : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
-  // Windows refuses to delete read-only files, which some tests leave, and the working
-  // directory, which some tests move into the folder.
+  // Out of the folder first: neither system lets a test that runs later find its way back, and
+  // Windows does not remove a working directory. Nor read-only files, which some tests leave.
   void TearDown() override {
     fs::current_path(start_);
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
@@ -50,8 +50,8 @@ class FileSystem : public ::testing::Test {
     std::ifstream in(At(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  // Skips the test where the system does not let this process make links (Windows, unless
-  // developer mode is on); the test then returns when IsSkipped().
+  // Skips the test where no link can be made: mingw-w64's C++ library makes none, and Windows
+  // itself only with developer mode on. The test then returns when IsSkipped().
   void Link(const std::string& target, const std::string& link, bool folder) const {
     std::error_code error;
     if (folder)
@@ -157,7 +157,7 @@ TEST_F(FileSystem, QueriesOnRealFiles) {
   const std::chrono::sys_seconds moment{std::chrono::seconds(1000000000)};
   fs::last_write_time(At("f.bin"), fs::file_time_type::clock::from_sys(moment));
   EXPECT_EQ(PathModifiedTime(P("f.bin")), 1000000000);
-  // Windows keeps only a read-only attribute, which the owner's write bit sets.
+  // Windows keeps only a read-only attribute for files, which the owner's write bit sets.
   const struct {
     const char* name;
     int32_t mode;
@@ -165,7 +165,7 @@ TEST_F(FileSystem, QueriesOnRealFiles) {
     int32_t onWindows;
   } modes[] = {
       {"f.bin", 0640, 0640, 0666}, {"f.bin", 0400, 0400, 0444}, {"f.bin", 0644, 0644, 0666},
-      {"d", 0555, 0555, 0555},     {"d", 0755, 0755, 0777},
+      {"d", 0555, 0555, 0777},     {"d", 0755, 0755, 0777},
   };
   for (const auto& m : modes) {
     SetPathPermissions(P(m.name), m.mode);

@@ -57,13 +57,19 @@ class BrokenStream : public TStream {
 class FileStream : public ::testing::Test {
  protected:
   void SetUp() override {
+    start_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
            ("core_stream_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // Out of the folder first: neither system lets a test that runs later find its way back, and
+  // Windows does not remove a working directory.
+  void TearDown() override {
+    std::filesystem::current_path(start_);
+    std::filesystem::remove_all(dir_);
+  }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,6 +78,7 @@ class FileStream : public ::testing::Test {
   static void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
+  std::filesystem::path start_;
   std::filesystem::path dir_;
 };
 
@@ -218,23 +225,22 @@ struct Asked {
   TString protocol, path;
   int readable = -1, writeable = -1;
 };
+// Factories stay registered for the rest of the program, so the test factories keep what they
+// record themselves and answer only protocols no other test uses.
 class RecordingFactory : public TStreamFactory {
  public:
-  explicit RecordingFactory(Asked* asked) : asked_(asked) {}
   TRef<TStream> TryOpen(const TRef<TObject>&, const TString& protocol, const TString& path,
                         int readable, int writeable) override {
-    *asked_ = {protocol, path, readable, writeable};
+    asked = {protocol, path, readable, writeable};
     return nullptr;
   }
-
- private:
-  Asked* asked_;
+  Asked asked;
 };
 }  // namespace
 
 TEST(Stream, UrlProtocolIsLoweredAndSplitAtFirstSeparator) {
-  Asked asked;
-  auto factory = MakeRef<RecordingFactory>(&asked);
+  auto factory = MakeRef<RecordingFactory>();
+  const Asked& asked = factory->asked;
   EXPECT_EQ(FirstStreamFactory(), factory);
   EXPECT_FALSE(OpenUrlStream(Str("DATA::file.bin"), 1, 0));
   EXPECT_EQ(asked.protocol, u"data");
@@ -244,7 +250,7 @@ TEST(Stream, UrlProtocolIsLoweredAndSplitAtFirstSeparator) {
   EXPECT_EQ(asked.protocol, u"a");
   EXPECT_EQ(asked.path, u"b::c");
   EXPECT_EQ(asked.writeable, 1);
-  asked = {};
+  factory->asked = {};
   EXPECT_FALSE(OpenForReading(TRef<TObject>()));
   EXPECT_EQ(asked.protocol, u"");
   EXPECT_EQ(asked.readable, 1);
@@ -253,7 +259,9 @@ TEST(Stream, UrlProtocolIsLoweredAndSplitAtFirstSeparator) {
 TEST(Stream, NewestFactoryIsAskedFirst) {
   struct Answers : TStreamFactory {
     explicit Answers(char c) : c_(c) {}
-    TRef<TStream> TryOpen(const TRef<TObject>&, const TString&, const TString&, int, int) override {
+    TRef<TStream> TryOpen(const TRef<TObject>&, const TString& protocol, const TString&, int,
+                          int) override {
+      if (protocol != u"x") return nullptr;
       return MakeRef<MemoryStream>(std::string(1, c_));
     }
     char c_;
