@@ -8,7 +8,9 @@ namespace fs = std::filesystem;
 
 TEST(Startup, GlobalsAndWorkingDirectoryFromAnotherDirectory) {
   fs::path probe = fs::canonical(STARTUP_PROBE);
-  ChildResult r = RunChild(probe.string(), {"globals"}, "/tmp");
+  // An argument beyond ASCII and beyond the ANSI code pages arrives as the UTF-8 it was.
+  const std::string wide = "\u00fc \u2713 \U0001F600";
+  ChildResult r = RunChild(probe.string(), {"globals", wide}, "/tmp");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string dir = probe.parent_path().string();
   EXPECT_NE(r.out.find("start=/tmp\n"), std::string::npos) << r.out;
@@ -16,8 +18,9 @@ TEST(Startup, GlobalsAndWorkingDirectoryFromAnotherDirectory) {
   EXPECT_NE(r.out.find("path=" + probe.string() + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("cwd=" + dir + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("title=Quorvex Application\n"), std::string::npos);
-  // Started with one argument: the program name plus it.
-  EXPECT_NE(r.out.find("args=2\n"), std::string::npos);
+  // Started with two arguments: the program name plus them.
+  EXPECT_NE(r.out.find("args=3\n"), std::string::npos);
+  EXPECT_NE(r.out.find("arg=globals\narg=" + wide + "\n"), std::string::npos) << r.out;
 }
 
 TEST(Startup, EndProgramRunsExitHandlersNewestFirst) {

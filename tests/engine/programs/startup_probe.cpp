@@ -31,6 +31,7 @@ void Body() {
     Print("title", ApplicationTitle());
     char cwd[1024];
     std::printf("cwd=%s\nargs=%zu\n", getcwd(cwd, sizeof cwd), CommandArguments().size());
+    for (size_t i = 1; i < CommandArguments().size(); ++i) Print("arg", CommandArguments()[i]);
   } else if (mode == "exit") {
     AddExitHandler([] { std::puts("first registered"); });
     AddExitHandler([] { std::puts("second registered"); });
