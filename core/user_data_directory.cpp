@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -7,9 +8,15 @@
 
 namespace {
 
+// A drive prefix ("C:") makes a name absolute, as everywhere in the engine's paths.
+bool HasDrive(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
 // Each part between "/" must be a plain folder name.
 bool PlainRelativeName(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+  if (name.empty() || name[0] == '/' || HasDrive(name) || name.find('\0') != std::string::npos)
+    return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);

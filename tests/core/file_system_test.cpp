@@ -287,9 +287,10 @@ TEST_F(FileSystem, DuplicateAndEraseTrees) {
   EXPECT_EQ(EraseDirectory(P("empty"), 0), 1);
 }
 
-// Names beyond ASCII reach the system whole: on Windows as UTF-16, not through a code page.
+// Names beyond ASCII reach the system whole: on Windows as UTF-16, not through a code page
+// (which has no "ж" in western Europe).
 TEST_F(FileSystem, NamesBeyondAscii) {
-  const std::string folder = "crème";
+  const std::string folder = "crème_ж";
   const std::string inner = folder + "/brûlée";
   const std::string file = "pâté_€.txt";
   ASSERT_EQ(MakeDirectory(P(inner + "/ü"), 1), 1);

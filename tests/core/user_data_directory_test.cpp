@@ -92,7 +92,7 @@ TEST_F(UserData, NoAppDataNoDataFolder) {
 
 TEST_F(UserData, BadNamesAndUnmakableFoldersAnswerEmptyWithAWarning) {
   ScopedEnv dataHome(kDataHome, root_.string().c_str());
-  for (const char* name : {"", "/etc", "..", "a/../../b", "a//b", "./a"}) {
+  for (const char* name : {"", "/etc", "C:/games", "C:games", "..", "a/../../b", "a//b", "./a"}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(UserDataDirectory(Str(name)), TString()) << name;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("warning: "), std::string::npos) << name;
