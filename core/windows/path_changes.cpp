@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/file_system_backend.h"
+#include "core/windows/read_only_attribute.h"
 #include "core/windows/wide_text.h"
 
 // A reparse point (a symbolic link, a junction) is never entered: user profiles hold junctions
@@ -23,7 +24,7 @@ bool RemoveFileOrLink(const std::string& path) {
   }
   // Read-only files refuse deletion; a link's attribute is left alone, as on Linux.
   if (!link && (attributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(wide.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    SetReadOnlyAttribute(wide, attributes, false);
   DeleteFileW(wide.c_str());
   return true;
 }
@@ -39,7 +40,7 @@ bool RemoveFolder(const std::string& path) {
   // A read-only folder refuses removal, while on Linux only its parent's permissions count.
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(wide.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    SetReadOnlyAttribute(wide, attributes, false);
   return RemoveDirectoryW(wide.c_str());
 }
 

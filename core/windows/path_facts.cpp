@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "core/file_system_backend.h"
+#include "core/windows/read_only_attribute.h"
 #include "core/windows/system_error.h"
 #include "core/windows/wide_text.h"
 
@@ -84,13 +85,9 @@ bool IsLink(const std::string& path) {
 void ChangePermissions(const std::string& path, int32_t mode) {
   std::wstring wide;
   if (!WideFromUtf8(path, wide)) return;
-  DWORD attributes = GetFileAttributesW(wide.c_str());
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-  if (mode & 0200)
-    attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-  else
-    attributes |= FILE_ATTRIBUTE_READONLY;
-  SetFileAttributesW(wide.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+  SetReadOnlyAttribute(wide, attributes, (mode & 0200) == 0);
 }
 
 int ReadAccessError(const std::string& path) {

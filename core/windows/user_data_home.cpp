@@ -44,7 +44,7 @@ bool FindUserDataHome(std::string& home, std::string& missing) {
   home = Utf8FromWide(appData);
   for (char& c : home)
     if (c == '\\') c = '/';
-  while (home.back() == '/') home.pop_back();
+  while (!home.empty() && home.back() == '/') home.pop_back();
   return true;
 }
 
