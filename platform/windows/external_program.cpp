@@ -169,8 +169,12 @@ std::string FindProgramOnPath(const std::string& name) {
   std::vector<std::wstring> extensions = SplitList(Environment(L"PATHEXT", L".COM;.EXE"));
   // An empty entry, or none, would mean the working directory; a desktop program is never taken
   // from there.
-  for (const std::wstring& folder : SplitList(Environment(L"PATH", L""))) {
-    std::wstring base = folder;
+  for (std::wstring base : SplitList(Environment(L"PATH", L""))) {
+    // An entry may stand in quotes, as cmd.exe allows.
+    if (base.size() >= 2 && base.front() == L'"' && base.back() == L'"') {
+      base = base.substr(1, base.size() - 2);
+    }
+    if (base.empty()) continue;
     if (base.back() != L'\\' && base.back() != L'/') base += L'\\';
     base += wide;
     if (IsRunnableFile(base)) return Utf8FromWide(base.c_str());
