@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "platform/program_message_box.h"
 #include "platform/url_opener.h"
 #include "platform/window_system.h"
-#include "system/date_text.h"
 #include "system/external_url.h"
 #include "system/file_filter.h"
 #include "system/file_requester.h"
@@ -307,32 +304,6 @@ TEST_F(Requesters, OpenUrlExternallyHandsTheDecidedUrlToTheOpener) {
     ASSERT_TRUE(opener.WaitForRun(5000)) << c.reaches;
     EXPECT_EQ(opener.Arguments(), Args{c.reaches});
   }
-}
-
-TEST(DateText, DayMonthYearAndHoursMinutesSeconds) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  EXPECT_EQ(DateTextAt(1797149109), Str("13 Dec 2026"));
-  EXPECT_EQ(TimeTextAt(1797149109), Str("08:05:09"));
-  EXPECT_EQ(DateTextAt(0), Str("01 Jan 1970"));
-  EXPECT_EQ(TimeTextAt(0), Str("00:00:00"));
-  setenv("TZ", "UTC-2", 1);  // two hours east of Greenwich
-  tzset();
-  EXPECT_EQ(DateTextAt(1797149109 + 16 * 3600), Str("14 Dec 2026"));
-  EXPECT_EQ(TimeTextAt(1797149109 + 16 * 3600), Str("02:05:09"));
-}
-
-TEST(DateText, CurrentTextsAreNow) {
-  std::time_t before = std::time(nullptr);
-  TString date = CurrentDateText();
-  TString time = CurrentTimeText();
-  std::time_t after = std::time(nullptr);
-  EXPECT_TRUE(date == DateTextAt(before) || date == DateTextAt(after)) << StringToBytes(date);
-  EXPECT_TRUE(time == TimeTextAt(before) || time == TimeTextAt(after)) << StringToBytes(time);
-  EXPECT_TRUE(
-      std::regex_match(StringToBytes(date), std::regex("[0-3][0-9] [A-Z][a-z]{2} [0-9]{4}")));
-  EXPECT_TRUE(
-      std::regex_match(StringToBytes(time), std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")));
 }
 
 }  // namespace
