@@ -13,6 +13,7 @@
 #include "audio/sonvra_channel.h"
 #include "ogg_test_support.h"
 #include "output_test_support.h"
+#include "tests/support/environment.h"
 #include "tests/support/own_process.h"
 
 namespace {
@@ -66,10 +67,9 @@ TRef<TSound> sound_of(const std::vector<int16_t>& frames, int32_t flags) {
 class MusicOnDisk : public testing::Test {
  protected:
   void SetUp() override {
-    folder = oggtest::temp_folder();
-    ASSERT_FALSE(folder.empty());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (folder + "output.raw").c_str(), 1);
+    folder = temp.File("");
+    SetEnvironment("SDL_AUDIODRIVER", "disk");
+    SetEnvironment("SDL_DISKAUDIOFILE", folder + "output.raw");
     InitSonvraDriverModule();
     InitOggLoaderModule();
     InitSndFileLoaderModule();
@@ -80,6 +80,7 @@ class MusicOnDisk : public testing::Test {
     return outtest::as_samples(oggtest::read_file(folder + "output.raw"));
   }
 
+  TTempFolder temp{"audio"};
   std::string folder;
 };
 
@@ -305,7 +306,8 @@ TEST_F(MusicOnDisk, PauseResumeStopAndClosingWhilePlaying) {
 
 TEST(MusicStream, WhatDoesNotOpenAsMusicGivesNull) {
   InitOggLoaderModule();
-  const std::string folder = oggtest::temp_folder();
+  const TTempFolder temp("music");
+  const std::string folder = temp.File("");
   oggtest::write_file(folder + "noise.ogg", std::vector<uint8_t>(5000, 0x4F));
   EXPECT_EQ(OpenMusicStream(StringFromBytes(folder + "noise.ogg"), 0), nullptr);
   EXPECT_EQ(OpenMusicStream(StringFromBytes(folder + "missing.ogg"), 0), nullptr);

@@ -1,7 +1,6 @@
 #include "audio/ogg_loader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -51,16 +50,14 @@ class memory_stream : public TStream {
 
 class OggLoader : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = temp_folder();
-    ASSERT_FALSE(folder.empty());
-  }
+  void SetUp() override { folder = temp.File(""); }
   TRef<TAudioSample> load(const std::vector<uint8_t>& bytes) {
     auto stream = MakeRef<memory_stream>(bytes);
     return loader->TryLoad(stream);
   }
   TRef<TAudioSample> load_file(const std::string& path) { return load(read_file(path)); }
 
+  TTempFolder temp{"audio"};
   std::string folder;
   TRef<TAudioSampleLoaderOGG> loader = MakeRef<TAudioSampleLoaderOGG>();
 };

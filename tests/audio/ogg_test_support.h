@@ -1,27 +1,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace oggtest {
-
-// A folder of its own for one test's files.
-inline std::string temp_folder() {
-  std::string pattern = ::testing::TempDir() + "ogg_XXXXXX";
-  const char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) + "/" : std::string();
-}
 
 inline std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,8 +38,9 @@ inline std::vector<uint8_t> test_pcm(int frames, int channels, int rate) {
     for (int c = 0; c < channels; ++c) {
       noise = noise * 1664525u + 1013904223u;
       const double t = static_cast<double>(k) / rate;
-      const double v = 9000 * std::sin(2 * M_PI * (330 + 110 * c) * t) +
-                       5000 * std::sin(2 * M_PI * 1234 * t) + static_cast<int>(noise >> 22) - 512;
+      const double v = 9000 * std::sin(2 * std::numbers::pi * (330 + 110 * c) * t) +
+                       5000 * std::sin(2 * std::numbers::pi * 1234 * t) +
+                       static_cast<int>(noise >> 22) - 512;
       const auto s = static_cast<int16_t>(v);
       pcm.push_back(static_cast<uint8_t>(s & 0xFF));
       pcm.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
@@ -52,17 +49,75 @@ inline std::vector<uint8_t> test_pcm(int frames, int channels, int rate) {
   return pcm;
 }
 
-// Encodes frames of test PCM with oggenc into path, at a quality from -1 to 10; false when the
-// encoder failed.
+// Encodes frames of test PCM into path with libvorbisenc, the encoder that oggenc uses, at a
+// quality from -1 to 10 as oggenc counts it; false when the encoder failed.
 inline bool encode(const std::string& path, int frames, int channels, int rate, int serial = 1,
                    int quality = 3) {
-  const std::string raw = path + ".raw";
-  write_file(raw, test_pcm(frames, channels, rate));
-  const ChildResult r = RunChild(
-      "/usr/bin/oggenc", {"-Q", "-r", "-B", "16", "-C", std::to_string(channels), "-R",
-                          std::to_string(rate), "--raw-endianness", "0", "-q",
-                          std::to_string(quality), "-s", std::to_string(serial), "-o", path, raw});
-  return r.exitCode == 0;
+  const std::vector<uint8_t> pcm = test_pcm(frames, channels, rate);
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, channels, rate, static_cast<float>(quality) / 10) != 0) {
+    vorbis_info_clear(&info);
+    return false;
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, serial);
+
+  std::vector<uint8_t> file;
+  ogg_page page;
+  auto keep = [&] {
+    file.insert(file.end(), page.header, page.header + page.header_len);
+    file.insert(file.end(), page.body, page.body + page.body_len);
+  };
+  ogg_packet id, comments, codebooks;
+  vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
+  ogg_stream_packetin(&stream, &id);
+  ogg_stream_packetin(&stream, &comments);
+  ogg_stream_packetin(&stream, &codebooks);
+  // The audio starts on a page of its own, as every Vorbis file has it.
+  while (ogg_stream_flush(&stream, &page) != 0) keep();
+
+  constexpr int kChunk = 1024;
+  for (int done = 0;;) {
+    const int n = std::min(kChunk, frames - done);
+    if (n > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, n);
+      for (int k = 0; k < n; ++k) {
+        for (int c = 0; c < channels; ++c) {
+          const size_t at = (static_cast<size_t>(done + k) * channels + c) * 2;
+          buffer[c][k] = static_cast<int16_t>(pcm[at] | pcm[at + 1] << 8) / 32768.0f;
+        }
+      }
+      done += n;
+    }
+    // No more input is said by writing none.
+    vorbis_analysis_wrote(&dsp, n > 0 ? n : 0);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) keep();
+      }
+    }
+    if (n <= 0) break;
+  }
+  while (ogg_stream_flush(&stream, &page) != 0) keep();
+
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  write_file(path, file);
+  return std::ifstream(path, std::ios::binary).good();
 }
 
 // What a plain libvorbisfile decode of the whole file gives.

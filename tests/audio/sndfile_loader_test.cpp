@@ -45,10 +45,7 @@ std::vector<int> ramp(int count) {
 
 class SndFileLoader : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = temp_folder();
-    ASSERT_FALSE(folder.empty());
-  }
+  void SetUp() override { folder = temp.File(""); }
   TRef<TAudioSample> load(const std::vector<uint8_t>& bytes, int32_t offset = 0) {
     auto bank = TBank::Allocate(static_cast<int32_t>(bytes.size()) + offset);
     std::copy(bytes.begin(), bytes.end(), bank->BufferAddress() + offset);
@@ -56,6 +53,7 @@ class SndFileLoader : public testing::Test {
     stream->SeekTo(offset);
     return loader->TryLoad(stream);
   }
+  TTempFolder temp{"audio"};
   std::string folder;
   TRef<TAudioSampleLoaderSndFile> loader = MakeRef<TAudioSampleLoaderSndFile>();
 };

@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "ogg_test_support.h"
 #include "output_test_support.h"
+#include "tests/support/environment.h"
 #include "tests/support/own_process.h"
 
 namespace {
@@ -15,14 +16,14 @@ namespace {
 class DiskOutput : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    folder = oggtest::temp_folder();
-    ASSERT_FALSE(folder.empty());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (folder + "output.raw").c_str(), 1);
+    folder = temp.File("");
+    SetEnvironment("SDL_AUDIODRIVER", "disk");
+    SetEnvironment("SDL_DISKAUDIOFILE", folder + "output.raw");
     InitSonvraDriverModule();
     InitOggLoaderModule();
   }
 
+  TTempFolder temp{"audio"};
   std::string folder;
 };
 

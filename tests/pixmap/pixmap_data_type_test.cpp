@@ -1,7 +1,6 @@
 #include "pixmap/pixmap_data_type.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "pixmap/pixmap.h"
 #include "tests/pixmap/memory_stream.h"
 #include "tests/pixmap/pixmap_compare.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ using Bytes = std::vector<uint8_t>;
 class PixmapDataTypeTest : public testing::Test {
  protected:
   void SetUp() override { InitPixmapModule(); }
-  void TearDown() override { std::remove(path_.c_str()); }
 
   Bytes FileBytes() const {
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(SystemPath(path_), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string path_ = "pixmap_record_" + std::to_string(getpid()) + ".bin";
+  TTempFolder temp_{"pixmap_record"};
+  std::string path_ = temp_.File("record.bin");
 };
 
 void PutInt32(Bytes& out, int32_t v) {

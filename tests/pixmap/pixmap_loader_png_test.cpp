@@ -1,7 +1,6 @@
 #include "pixmap/pixmap_loader_png.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +14,8 @@
 #include "pixmap/modules.h"
 #include "tests/pixmap/memory_stream.h"
 #include "tests/pixmap/pixmap_compare.h"
-#include "tests/support/child_process.h"
+#include "tests/support/image_magick.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +40,6 @@ Bytes PatternRGBA() {
 
 class PngLoaderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pixmap_png_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   void Write(const std::string& name, const std::string& header, const Bytes& body) const {
@@ -62,13 +56,7 @@ class PngLoaderTest : public testing::Test {
 
   // Runs ImageMagick's convert in the fixture folder.
   void Convert(const std::vector<std::string>& args) const {
-    std::string program;
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':') && program.empty();) {
-      if (access((dir + "/convert").c_str(), X_OK) == 0) program = dir + "/convert";
-    }
-    ASSERT_FALSE(program.empty()) << "ImageMagick's convert is not installed";
-    ChildResult r = RunChild(program, args, dir_.string());
+    ChildResult r = RunImageMagick(args, dir_.string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
 
@@ -87,10 +75,19 @@ class PngLoaderTest : public testing::Test {
     return Loader()->TryLoad(MakeRef<TMemoryStream>(bytes));
   }
 
-  fs::path dir_;
+  TTempFolder temp_{"pixmap_png"};
+  fs::path dir_ = temp_.Path();
 };
 
-TEST_F(PngLoaderTest, ReadsPicturesWrittenByImageMagick) {
+// The tests with ImageMagick, on the systems where it runs.
+class PngLoaderImageMagickTest : public PngLoaderTest {
+ protected:
+  void SetUp() override {
+    if (!ImageMagickRunsHere()) GTEST_SKIP() << "ImageMagick's convert runs on Linux only";
+  }
+};
+
+TEST_F(PngLoaderImageMagickTest, ReadsPicturesWrittenByImageMagick) {
   const Bytes rgba = PatternRGBA();
   Bytes rgb, grey;
   for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -146,7 +143,7 @@ TEST_F(PngLoaderTest, ReadsPicturesWrittenByImageMagick) {
   }
 }
 
-TEST_F(PngLoaderTest, ExpandsLowBitDepthsPalettesAndGreyWithAlpha) {
+TEST_F(PngLoaderImageMagickTest, ExpandsLowBitDepthsPalettesAndGreyWithAlpha) {
   // Black and white at one bit per pixel.
   Bytes bw;
   for (int i = 0; i < kWidth * kHeight; ++i) bw.push_back(i % 3 == 0 ? 255 : 0);
@@ -209,7 +206,7 @@ TEST_F(PngLoaderTest, ExpandsLowBitDepthsPalettesAndGreyWithAlpha) {
       "png-grey-alpha"));
 }
 
-TEST_F(PngLoaderTest, TruncatedOrDamagedFilesGiveNull) {
+TEST_F(PngLoaderImageMagickTest, TruncatedOrDamagedFilesGiveNull) {
   Write("rgba.pam", "P7\nWIDTH 5\nHEIGHT 3\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
         PatternRGBA());
   ASSERT_NO_FATAL_FAILURE(Convert({"rgba.pam", "PNG32:good.png"}));
@@ -232,7 +229,7 @@ TEST_F(PngLoaderTest, TruncatedOrDamagedFilesGiveNull) {
   }
 }
 
-TEST_F(PngLoaderTest, AnythingElseGivesNullSoTheNextLoaderIsAsked) {
+TEST_F(PngLoaderImageMagickTest, AnythingElseGivesNullSoTheNextLoaderIsAsked) {
   EXPECT_TRUE(Decode({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}) == nullptr);
   EXPECT_TRUE(Decode({}) == nullptr);
 

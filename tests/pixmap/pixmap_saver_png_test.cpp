@@ -1,7 +1,6 @@
 #include "pixmap/pixmap_saver_png.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +14,8 @@
 #include "pixmap/modules.h"
 #include "pixmap/pixmap_loader_png.h"
 #include "tests/pixmap/pixmap_compare.h"
-#include "tests/support/child_process.h"
+#include "tests/support/image_magick.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,11 +69,6 @@ class TFailingStream : public TStream {
 class PngSaverTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { InitPixmapModule(); }
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pixmap_png_save_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -82,19 +77,14 @@ class PngSaverTest : public testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 
-  // ImageMagick's convert run in the fixture folder.
+  // Runs ImageMagick's convert in the fixture folder.
   void Convert(const std::vector<std::string>& args) const {
-    std::string program;
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':') && program.empty();) {
-      if (access((dir + "/convert").c_str(), X_OK) == 0) program = dir + "/convert";
-    }
-    ASSERT_FALSE(program.empty()) << "ImageMagick's convert is not installed";
-    ChildResult r = RunChild(program, args, dir_.string());
+    ChildResult r = RunImageMagick(args, dir_.string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
 
-  fs::path dir_;
+  TTempFolder temp_{"pixmap_png_save"};
+  fs::path dir_ = temp_.Path();
 };
 
 // Bit depth and colour type from a PNG's header.
@@ -103,7 +93,15 @@ std::string HeaderOf(const Bytes& png) {
   return std::to_string(png[24]) + "/" + std::to_string(png[25]);
 }
 
-TEST_F(PngSaverTest, EveryFormatRoundTripsAndImageMagickReadsTheSamePixels) {
+// The tests with ImageMagick, on the systems where it runs.
+class PngSaverImageMagickTest : public PngSaverTest {
+ protected:
+  void SetUp() override {
+    if (!ImageMagickRunsHere()) GTEST_SKIP() << "ImageMagick's convert runs on Linux only";
+  }
+};
+
+TEST_F(PngSaverImageMagickTest, EveryFormatRoundTripsAndImageMagickReadsTheSamePixels) {
   struct Case {
     int format;
     const char* header;  // bit depth / PNG colour type

@@ -1,7 +1,6 @@
 #include "render2d/image.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "render2d/draw_state.h"
 #include "render2d/image_drawing.h"
 #include "render2d/image_functions.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -239,13 +239,13 @@ TEST_F(Images, TilesFillTheViewportAlignedToThePosition) {
 
 class ImageRecords : public Images {
  protected:
-  void TearDown() override { std::remove(path_.c_str()); }
   std::vector<uint8_t> FileBytes() const {
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(SystemPath(path_), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
   TString Url() const { return Str("data::" + path_); }
-  std::string path_ = "image_record_" + std::to_string(getpid()) + ".bin";
+  TTempFolder temp_{"image_record"};
+  std::string path_ = temp_.File("record.bin");
 };
 
 TEST_F(ImageRecords, AnImageRoundTripsWithANullFrameKeptNull) {

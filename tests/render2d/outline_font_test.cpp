@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "render2d/draw_text.h"
 #include "render2d/freetype_font.h"
 #include "render2d/image_font.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +39,7 @@ class OutlineFonts : public FrameDriverTest {
   void SetUp() override {
     FrameDriverTest::SetUp();
     ASSERT_TRUE(fs::exists(kSans)) << "fonts-dejavu-core is not installed";
-    dir_ = fs::temp_directory_path() / ("outline_font_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string path = (dir_ / name).string();
@@ -57,7 +54,8 @@ class OutlineFonts : public FrameDriverTest {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir_;
+  TTempFolder temp_{"outline_font"};
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(OutlineFonts, AnOutlineFontLoadsWithItsMetricsAndCharactersBeyondAscii) {

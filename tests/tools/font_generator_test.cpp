@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -46,19 +46,14 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 class FontGenerator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("font_generator_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   ChildResult Run(const std::string& design) {
     std::ofstream(dir_ / "design.txt", std::ios::binary) << design;
     return RunChild(FONT_GENERATOR, {(dir_ / "design.txt").string(), Output()});
   }
   std::string Output() const { return (dir_ / "font.cpp").string(); }
 
-  fs::path dir_;
+  TTempFolder temp_{"font_generator_test"};
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(FontGenerator, WritesEveryGlyphRowWithBitZeroLeftmost) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -104,17 +104,18 @@ TEST(GameSounds, MusicJoinsWithoutASeam) {
 }
 
 TEST(GameSounds, GenerationIsRepeatableAndReportsAnUnwritableDirectory) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("game_sounds_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  ChildResult r = RunChild(SOUND_GENERATOR, {dir.string()});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  for (const char* name : {"1.ogg", "2.ogg", "m.ogg"}) {
-    EXPECT_EQ(ReadBytes(dir / name), ReadBytes(fs::path(GAME_SOUND_DIR) / name)) << name;
+  fs::path dir;
+  {
+    const TTempFolder folder("game_sounds_test");
+    dir = folder.Path();
+    const ChildResult r = RunChild(SOUND_GENERATOR, {dir.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* name : {"1.ogg", "2.ogg", "m.ogg"}) {
+      EXPECT_EQ(ReadBytes(dir / name), ReadBytes(fs::path(GAME_SOUND_DIR) / name)) << name;
+    }
   }
-  fs::remove_all(dir);
 
-  r = RunChild(SOUND_GENERATOR, {(dir / "absent").string()});
+  const ChildResult r = RunChild(SOUND_GENERATOR, {(dir / "absent").string()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
 }

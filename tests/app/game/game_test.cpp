@@ -3,14 +3,14 @@
 #include "app/game.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_driver.h"
@@ -30,6 +30,8 @@
 #include "system/hooks.h"
 #include "system/input.h"
 #include "tests/pixmap/pixmap_compare.h"
+#include "tests/support/environment.h"
+#include "tests/support/program_folder.h"
 #include "util/random.h"
 
 namespace {
@@ -112,8 +114,8 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The sounds are written beside the test programs; the game reads them from its directory.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(chdir(std::filesystem::canonical("/proc/self/exe").parent_path().c_str()), 0);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
+    std::filesystem::current_path(ThisProgramFolder());
     InitAllModules();
     UseClock(&clock_);
     game_.LoadSounds();
@@ -126,7 +128,7 @@ class GameTest : public ::testing::Test {
     // Whatever the window system reports about a new window arrives before the test's input.
     for (int i = 0; i < 5; ++i) {
       ClearMouseHits();
-      usleep(10000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
 
