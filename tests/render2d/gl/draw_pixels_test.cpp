@@ -1,9 +1,9 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "core/exceptions.h"
 #include "gl_fixture.h"
 #include "graphics/current_graphics.h"
+#include "platform/opengl.h"
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
 #include "system/hooks.h"

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +6,7 @@
 
 #include "gl_fixture.h"
 #include "gl_recorder.h"
+#include "platform/opengl.h"
 #include "render2d/draw_state.h"
 
 namespace {

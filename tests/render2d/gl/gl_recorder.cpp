@@ -1,8 +1,8 @@
 #include "gl_recorder.h"
 
-#include <dlfcn.h>
-
 #include <sstream>
+
+#include "gl_stand_ins.h"
 
 TGLRecorder& GLRecorder() {
   static TGLRecorder recorder;
@@ -38,10 +38,9 @@ std::string GLName(GLenum value) {
 
 namespace {
 
-// The real entry point of the OpenGL library, found past this program's own definition.
 template <class F>
 F Real(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+  return reinterpret_cast<F>(RealGLEntry(name));
 }
 
 void Record(const std::string& call) {
@@ -54,65 +53,65 @@ std::string Size(GLsizei w, GLsizei h) {
 
 }  // namespace
 
-extern "C" {
+namespace glstandin {
 
-void GLAPIENTRY glEnable(GLenum cap) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum)>("glEnable");
+void APIENTRY Enable(GLenum cap) {
+  static auto real = Real<void(APIENTRY*)(GLenum)>("glEnable");
   Record("enable " + GLName(cap));
   real(cap);
 }
 
-void GLAPIENTRY glDisable(GLenum cap) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum)>("glDisable");
+void APIENTRY Disable(GLenum cap) {
+  static auto real = Real<void(APIENTRY*)(GLenum)>("glDisable");
   Record("disable " + GLName(cap));
   real(cap);
 }
 
-void GLAPIENTRY glBlendFunc(GLenum sfactor, GLenum dfactor) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum, GLenum)>("glBlendFunc");
+void APIENTRY BlendFunc(GLenum sfactor, GLenum dfactor) {
+  static auto real = Real<void(APIENTRY*)(GLenum, GLenum)>("glBlendFunc");
   Record("blendfunc " + GLName(sfactor) + " " + GLName(dfactor));
   real(sfactor, dfactor);
 }
 
-void GLAPIENTRY glAlphaFunc(GLenum func, GLclampf ref) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum, GLclampf)>("glAlphaFunc");
+void APIENTRY AlphaFunc(GLenum func, GLclampf ref) {
+  static auto real = Real<void(APIENTRY*)(GLenum, GLclampf)>("glAlphaFunc");
   std::ostringstream out;
   out << "alphafunc " << GLName(func) << " " << ref;
   Record(out.str());
   real(func, ref);
 }
 
-void GLAPIENTRY glBindTexture(GLenum target, GLuint texture) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum, GLuint)>("glBindTexture");
+void APIENTRY BindTexture(GLenum target, GLuint texture) {
+  static auto real = Real<void(APIENTRY*)(GLenum, GLuint)>("glBindTexture");
   Record("bind " + std::to_string(texture));
   real(target, texture);
 }
 
-void GLAPIENTRY glBegin(GLenum mode) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum)>("glBegin");
+void APIENTRY Begin(GLenum mode) {
+  static auto real = Real<void(APIENTRY*)(GLenum)>("glBegin");
   GLRecorder().vertices = 0;
   GLRecorder().lastVertices.clear();
   real(mode);
 }
 
-void GLAPIENTRY glEnd() {
-  static auto real = Real<void(GLAPIENTRY*)()>("glEnd");
+void APIENTRY End() {
+  static auto real = Real<void(APIENTRY*)()>("glEnd");
   if (GLRecorder().recording) GLRecorder().primitiveVertices.push_back(GLRecorder().vertices);
   real();
 }
 
-void GLAPIENTRY glVertex2f(GLfloat x, GLfloat y) {
-  static auto real = Real<void(GLAPIENTRY*)(GLfloat, GLfloat)>("glVertex2f");
+void APIENTRY Vertex2f(GLfloat x, GLfloat y) {
+  static auto real = Real<void(APIENTRY*)(GLfloat, GLfloat)>("glVertex2f");
   ++GLRecorder().vertices;
   if (GLRecorder().recording) GLRecorder().lastVertices.emplace_back(x, y);
   real(x, y);
 }
 
-void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                             GLsizei height, GLint border, GLenum format, GLenum type,
-                             const GLvoid* pixels) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum,
-                                            GLenum, const GLvoid*)>("glTexImage2D");
+void APIENTRY TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                         GLsizei height, GLint border, GLenum format, GLenum type,
+                         const GLvoid* pixels) {
+  static auto real = Real<void(APIENTRY*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum,
+                                          GLenum, const GLvoid*)>("glTexImage2D");
   TGLRecorder& r = GLRecorder();
   if (target == GL_PROXY_TEXTURE_2D) {
     if (r.recording) r.proxySizes.push_back(Size(width, height));
@@ -125,15 +124,14 @@ void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
   real(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 
-void GLAPIENTRY glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset,
-                                GLsizei width, GLsizei height, GLenum format, GLenum type,
-                                const GLvoid* pixels) {
-  static auto real = Real<void(GLAPIENTRY*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum,
-                                            GLenum, const GLvoid*)>("glTexSubImage2D");
+void APIENTRY TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                            GLsizei height, GLenum format, GLenum type, const GLvoid* pixels) {
+  static auto real = Real<void(APIENTRY*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum,
+                                          GLenum, const GLvoid*)>("glTexSubImage2D");
   if (GLRecorder().recording) {
     GLRecorder().uploads.push_back(std::to_string(level) + ":" + Size(width, height));
   }
   real(target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
 
-}  // extern "C"
+}  // namespace glstandin

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/opengl.h"
 
 // Stands in for a few OpenGL entry points of the test program: each call is forwarded to the
 // real one and, while recording, written into a log. The texture size limit makes the proxy

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +6,7 @@
 #include "core/exceptions.h"
 #include "gl_fixture.h"
 #include "gl_recorder.h"
+#include "platform/opengl.h"
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
 #include "render2d/gl_image_frame.h"
