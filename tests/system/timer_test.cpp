@@ -2,15 +2,11 @@
 #include "system/timer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
 
 #include "platform/clock.h"
+#include "process_age.h"
 
 namespace {
 
@@ -28,26 +24,11 @@ int32_t MillisFrom(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(b) - static_cast<uint32_t>(a));
 }
 
-// How long this process has run, in ms, from its start time and the machine's uptime.
-double ProcessAgeMillis() {
-  std::ifstream statFile("/proc/self/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which is in parentheses and may hold spaces.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i < 22; ++i) fields >> field;
-  unsigned long long startTicks = 0;
-  fields >> startTicks;
-  double uptimeSeconds = 0;
-  std::ifstream("/proc/uptime") >> uptimeSeconds;
-  return (uptimeSeconds - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK)) * 1000.0;
-}
-
 TEST(ElapsedMillis, AFreshProcessReadsASmallPositiveCount) {
   const int32_t elapsed = ElapsedMillis();
   const double age = ProcessAgeMillis();
   EXPECT_GE(elapsed, 0);
-  // The machine's uptime and the process's start are read at 10 ms resolution.
+  // The process's start is read at 10 ms resolution on Linux.
   EXPECT_LE(elapsed, age + 50) << "process age " << age << " ms";
 }
 

@@ -1,6 +1,5 @@
 #include "platform/gl_context.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +13,7 @@
 #include "graphics/open_graphics.h"
 #include "platform/display_modes.h"
 #include "platform/messages.h"
+#include "platform/opengl.h"
 #include "platform/pointer.h"
 #include "system/system_driver.h"
 #include "system/timer.h"

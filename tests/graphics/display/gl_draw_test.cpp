@@ -1,6 +1,5 @@
 #include "graphics/gl_draw.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "core/application.h"
@@ -8,6 +7,7 @@
 #include "graphics/gl_texture.h"
 #include "graphics/modules.h"
 #include "graphics/open_graphics.h"
+#include "platform/opengl.h"
 #include "tests/pixmap/pixmap_compare.h"
 
 namespace {

@@ -1,31 +1,29 @@
 // Full screen at a size the display cannot switch to: the picture is drawn at exactly that size
 // and shown scaled to fit the desktop, on black.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
+#include "desktop.h"
 #include "graphics/current_graphics.h"
 #include "graphics/gl_graphics.h"
 #include "graphics/gl_graphics_driver.h"
 #include "graphics/gl_native.h"
 #include "graphics/modules.h"
 #include "graphics/open_graphics.h"
-#include "pixmap/modules.h"
 #include "pixmap/pixmap.h"
-#include "pixmap/pixmap_loader.h"
 #include "platform/display_modes.h"
 #include "platform/gl_context.h"
 #include "platform/messages.h"
+#include "platform/opengl.h"
+// After gl.h, which it extends.
+#include <GL/glext.h>
+
 #include "platform/pointer.h"
 #include "platform/scaled_window.h"
 #include "system/input.h"
 #include "system/system_driver.h"
 #include "system/timer.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -75,14 +73,6 @@ Rgb ScreenAt(const TRef<TPixmap>& p, int x, int y) {
   return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
 }
 
-TRef<TPixmap> Screenshot(const std::string& name) {
-  const fs::path file = fs::current_path() / (name + ".png");
-  const std::string command = "import -window root " + file.string();
-  if (std::system(command.c_str()) != 0) return nullptr;
-  InitPixmapModule();
-  return LoadPixmapFrom(Str(file.string()));
-}
-
 // Clears one pixel of the picture, counted from its top-left corner, to a colour.
 void SetPixel(int32_t x, int32_t y, float r, float g, float b) {
   glEnable(GL_SCISSOR_TEST);
@@ -129,7 +119,7 @@ TEST_F(ScaledFullScreen, DrawsAtTheRequestedSizeAndShowsItScaledOnBlack) {
   EXPECT_EQ(viewport[3], kHeight);
 
   FlipGraphics(0);
-  TRef<TPixmap> screen = Screenshot("scaled_full_screen");
+  TRef<TPixmap> screen = DesktopPicture("scaled_full_screen");
   ASSERT_TRUE(screen != nullptr);
   ASSERT_EQ(screen->width, desktop.Width);
   Rgb middle = ScreenAt(screen, fit.X + fit.Width / 2, fit.Y + fit.Height / 2);
@@ -161,9 +151,7 @@ TEST_F(ScaledFullScreen, ThePointerMapsBackToPictureCoordinates) {
   for (auto p : points) {
     int32_t sx = p.x, sy = p.y;
     ASSERT_TRUE(ClientToScreen(window, sx, sy));
-    const std::string command =
-        "xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy);
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(MoveSystemPointer(sx, sy));
     EXPECT_TRUE(PumpUntil([&] { return MousePosX() == p.x && MousePosY() == p.y; }))
         << "at " << sx << "," << sy << " the game reads " << MousePosX() << "," << MousePosY();
   }

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +9,9 @@
 #include "pixmap/pixmap_loader.h"
 #include "pixmap/pixmap_saver_png.h"
 #include "render2d/image_functions.h"
-#include "tests/support/child_process.h"
+#include "tests/support/engine_path.h"
+#include "tests/support/image_magick.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -141,36 +139,22 @@ TEST_F(ImageDisplay, PixmapsGoToTheScreenAndComeBackUnchanged) {
   EXPECT_EQ(PixelRgb(CapturePixmap(49, 59, 1, 1), 0, 0), 0u);
 }
 
-// Pictures written by ImageMagick at test time, loaded through the PNG loader.
+// Pictures in a folder of the test's own: written by ImageMagick at test time, or saved by the
+// engine and read back.
 class ImageFiles : public ImageDisplay {
  protected:
-  void SetUp() override {
-    ImageDisplay::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("image_files_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    ImageDisplay::TearDown();
-  }
-
+  // The pictures that ImageMagick writes; the tests that need them run where it does.
   void Convert(const std::vector<std::string>& args) const {
-    std::string program;
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':') && program.empty();) {
-      if (access((dir + "/convert").c_str(), X_OK) == 0) program = dir + "/convert";
-    }
-    ASSERT_FALSE(program.empty()) << "ImageMagick's convert is not installed";
-    ChildResult r = RunChild(program, args, dir_.string());
+    ChildResult r = RunImageMagick(args, EnginePath(folder_.Path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
 
-  TString Path(const std::string& name) const { return Str((dir_ / name).string()); }
+  TString Path(const std::string& name) const { return Str(folder_.File(name)); }
 
-  std::filesystem::path dir_;
+  TTempFolder folder_{"image_files"};
 };
-
 TEST_F(ImageFiles, AKeyedPictureWithoutAlphaShowsTheMaskColourTransparent) {
+  if (!ImageMagickRunsHere()) GTEST_SKIP() << "the pictures are written by ImageMagick";
   // Red with a black square at (2, 2); 24-bit, no alpha channel.
   ASSERT_NO_FATAL_FAILURE(Convert({"-size", "8x8", "xc:red", "-fill", "black", "-draw",
                                    "rectangle 2,2 5,5", "PNG24:keyed.png"}));
@@ -196,6 +180,7 @@ TEST_F(ImageFiles, AKeyedPictureWithoutAlphaShowsTheMaskColourTransparent) {
 }
 
 TEST_F(ImageFiles, APictureWithAlphaKeepsItsOwnAndIgnoresTheMaskColour) {
+  if (!ImageMagickRunsHere()) GTEST_SKIP() << "the picture is written by ImageMagick";
   // Opaque black with a transparent square at (2, 2); 32-bit.
   ASSERT_NO_FATAL_FAILURE(
       Convert({"-size", "8x8", "xc:black", "-size", "4x4", "xc:none", "-geometry", "+2+2",
@@ -231,8 +216,9 @@ TEST_F(ImageFiles, GrabScreenGivesTheWholeBackBufferTopRowFirstAndSavesAsPNG) {
   ASSERT_FALSE(loaded == nullptr);
   EXPECT_TRUE(SamePicture("grab-screen-png", loaded, expected));
   // ImageMagick reads the same picture from the file.
+  if (!ImageMagickRunsHere()) return;
   ASSERT_NO_FATAL_FAILURE(Convert({"shot.png", "-depth", "8", "rgb:shot.rgb"}));
-  std::ifstream in(dir_ / "shot.rgb", std::ios::binary);
+  std::ifstream in(folder_.Path() / "shot.rgb", std::ios::binary);
   std::vector<uint8_t> rgb{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(rgb.size(), size_t{kWidth * kHeight * 3});
   EXPECT_TRUE(SamePicture("grab-screen-magick",
