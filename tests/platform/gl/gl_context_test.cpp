@@ -1,11 +1,11 @@
 #include "platform/gl_context.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/display_modes.h"
+#include "platform/opengl.h"
 #include "platform/scaled_window.h"
 #include "platform/window.h"
 
