@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/environment.h"
@@ -97,7 +98,12 @@ TEST(ChildProcess, WaitEndsAChildThatOutstaysIt) {
 TEST(ChildProcess, InterruptEndsAChildWithoutAHandler) {
   TChildProcess child(CHILD_PROBE, {"stay"});
   child.Signal(SIGINT);
-  EXPECT_EQ(child.Wait(30000).exitCode, -1);
+  // Ended by the interrupt itself, not by the kill that a wait running out of time sends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (child.Running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(child.Running());
+  EXPECT_EQ(child.Wait(0).exitCode, -1);
 }
 
 TEST(ChildProcess, AProgramThatCannotStartReports127) {
