@@ -14,6 +14,9 @@ set(CMAKE_RC_COMPILER ${QUORVEX_MINGW_TRIPLET}-windres)
 
 set(QUORVEX_WINDOWS_PREFIX "$ENV{QUORVEX_WINDOWS_PREFIX}" CACHE STRING
   "Folders holding cross-built libraries for Windows")
+# The compiler checks read this file again in the same process; without the prefix they would
+# set pkg-config's search path below without it.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVEX_WINDOWS_PREFIX)
 set(CMAKE_FIND_ROOT_PATH /usr/${QUORVEX_MINGW_TRIPLET} ${QUORVEX_WINDOWS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -32,9 +35,10 @@ unset(pc_dirs)
 
 # Programs run on a Windows machine as they are: the C and C++ runtimes and the threads library
 # linked in, not expected as DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_CXX_STANDARD_LIBRARIES_INIT
-  "-Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# (The whole threads library goes in before the objects: the platform's own list of standard
+# libraries replaces any given here.)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ \
+-Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
 
 # Build-time generators and test discovery run under Wine.
 find_program(QUORVEX_WINE NAMES wine wine64)

@@ -10,6 +10,7 @@
 # apt sources, so the system's apt configuration is not touched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+self=$here/$(basename "$0")
 prefix=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=$(nproc)
 triplet=x86_64-w64-mingw32
@@ -30,7 +31,7 @@ packages=(
 # Each library is rebuilt only when its version or the lines that build it change.
 stamp_of() { # name=version
   local name=${1%%=*}
-  { echo "$1"; sed -n "/^    $name)/,/;;/p" "$0"; } | sha256sum | cut -c1-16
+  { echo "$1"; sed -n "/^    $name)/,/;;/p" "$self"; } | sha256sum | cut -c1-16
 }
 mkdir -p "$prefix/.stamps"
 up_to_date=1
@@ -153,6 +154,10 @@ done
 for pc in "$prefix"/lib/pkgconfig/*.pc; do
   sed -i "s|^prefix=.*|prefix=\${pcfiledir}/../..|; s|$prefix|\${prefix}|g" "$pc"
 done
+# The engine's programs have their own main and are console programs: SDL's main wrapper, which
+# renames main, and its switch to a program without a console stay out.
+sed -i 's/ -Dmain=SDL_main//; s/ -lmingw32//; s/ -mwindows//; s/ -lSDL2main//' \
+  "$prefix/lib/pkgconfig/sdl2.pc"
 # zlib comes with Debian's mingw packages; its DLL goes with the others.
 cp /usr/$triplet/lib/zlib1.dll "$prefix/bin/"
 
