@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/external_program.h"
 #include "platform/program_path.h"
-#include "tests/core/system_calls.h"
+#include "tests/support/environment.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(ArgumentPassing, AwkwardArgumentsArriveExactly) {
 class TPathVariable {
  public:
   TPathVariable() : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {}
-  ~TPathVariable() { SetEnv("PATH", saved_.c_str()); }
+  ~TPathVariable() { SetEnvironment("PATH", saved_); }
   TPathVariable(const TPathVariable&) = delete;
   TPathVariable& operator=(const TPathVariable&) = delete;
 
@@ -94,7 +95,7 @@ TEST(ArgumentPassing, ProgramIsFoundOnPathByItsNameAlone) {
   TPathVariable restore;
   std::string folder = OwnFolder();
   folder.pop_back();
-  SetEnv("PATH", ("/no/such/folder" + std::string(kOnWindows ? ";" : ":") + folder).c_str());
+  SetEnvironment("PATH", folder);
   std::string name = PRINT_ARGUMENTS_NAME;
   // On Windows without ".exe": the extensions of PATHEXT are tried.
   std::string stem = name.substr(0, name.rfind(".exe"));
