@@ -33,7 +33,7 @@ class TChildProcess {
 
   bool Running();
   // Sends the signal to the child, as a terminal's Ctrl-C or a kill command would. On Windows
-  // SIGINT is the console's Ctrl-Break event and any other signal ends the child at once.
+  // SIGINT is Ctrl-C on the child's own console and any other signal ends the child at once.
   void Signal(int signal);
   // Waits up to timeoutMillis; a child still running then is killed and reports exit code -1.
   ChildResult Wait(int timeoutMillis);

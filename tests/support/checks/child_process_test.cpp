@@ -10,6 +10,7 @@
 
 #include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wine.h"
 
 namespace {
 
@@ -103,7 +104,11 @@ TEST(ChildProcess, InterruptEndsAChildWithoutAHandler) {
   while (child.Running() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(child.Running());
-  EXPECT_EQ(child.Wait(0).exitCode, -1);
+  const int exitCode = child.Wait(0).exitCode;
+  if (exitCode == 0 && UnderWine())
+    GTEST_SKIP() << "Wine ends a process at Ctrl-C with exit code 0, where Windows gives "
+                    "STATUS_CONTROL_C_EXIT: the child ended, but how cannot be told";
+  EXPECT_EQ(exitCode, -1);
 }
 
 TEST(ChildProcess, AProgramThatCannotStartReports127) {

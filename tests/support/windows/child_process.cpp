@@ -96,6 +96,29 @@ std::string Slurp(const fs::path& path) {
   return s.str();
 }
 
+// Ctrl-C reaches every process of one console, and only a process attached to it can send it:
+// this process joins the child's own console for the while, ignoring the event itself, and then
+// goes back to the console it was started with, if any.
+void SendInterrupt(DWORD child) {
+  DWORD own = 0;
+  const bool hadConsole = GetConsoleProcessList(&own, 1) != 0;
+  FreeConsole();
+  // The child's console may not be made yet just after its start.
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  bool attached = AttachConsole(child);
+  while (!attached && GetTickCount64() < deadline) {
+    Sleep(10);
+    attached = AttachConsole(child);
+  }
+  if (attached) {
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    FreeConsole();
+    SetConsoleCtrlHandler(nullptr, FALSE);
+  }
+  if (hadConsole) AttachConsole(ATTACH_PARENT_PROCESS);
+}
+
 }  // namespace
 
 struct TChildProcess::TState {
@@ -140,12 +163,12 @@ TChildProcess::TChildProcess(const std::string& program, const std::vector<std::
   std::wstring line = CommandLine(wideProgram, args);
   std::wstring block = EnvironmentBlock(env);
   const std::wstring folder = WideText(workingDirectory);
-  // A group of its own lets Signal send Ctrl-Break to the child alone. Without a console here,
-  // the child's console gets no window.
-  DWORD flags =
-      CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP | EXTENDED_STARTUPINFO_PRESENT;
-  DWORD console = 0;
-  if (GetConsoleProcessList(&console, 1) == 0) flags |= CREATE_NO_WINDOW;
+  // A console of its own, without a window, so that Signal's Ctrl-C goes to the child alone. A
+  // new process group would have the child ignore Ctrl-C, and Wine sends Ctrl-Break to no group.
+  startup.StartupInfo.dwFlags |= STARTF_USESHOWWINDOW;
+  startup.StartupInfo.wShowWindow = SW_HIDE;
+  const DWORD flags =
+      CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_CONSOLE | EXTENDED_STARTUPINFO_PRESENT;
   PROCESS_INFORMATION info{};
   if (CreateProcessW(wideProgram.c_str(), line.data(), nullptr, nullptr, TRUE, flags, block.data(),
                      folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info)) {
@@ -180,7 +203,7 @@ bool TChildProcess::Running() {
 void TChildProcess::Signal(int signal) {
   if (!Running()) return;
   if (signal == SIGINT) {
-    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, state_->id);
+    SendInterrupt(state_->id);
   } else {
     state_->killed = true;
     TerminateProcess(state_->process, 1);

@@ -1,0 +1,5 @@
+#include "tests/support/wine.h"
+
+bool UnderWine() {
+  return false;
+}
