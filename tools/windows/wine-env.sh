@@ -16,7 +16,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 # A kept server makes each program start in a fraction of a second instead of about three.
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true
 # Wine's own services start with the first program and stay while the server runs; started here
 # they hold no output of the caller's open (a build tool waits for its commands' output to end).
-wine cmd /c exit </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
