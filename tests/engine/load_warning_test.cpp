@@ -1,6 +1,5 @@
 // A load that fails answers null as before, and says once on standard error which file and why.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "pixmap/pixmap_loader.h"
 #include "render2d/draw_text.h"
 #include "render2d/image_functions.h"
+#include "tests/support/environment.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,7 @@ namespace {
 class LoadWarnings : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
     InitAllModules();
   }
   void SetUp() override {

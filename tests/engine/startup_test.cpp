@@ -1,22 +1,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Runs the probe. Its output comes with Unix line ends: on Windows the C runtime writes "\r\n"
+// for each "\n" of a text stream.
+ChildResult RunProbe(const std::vector<std::string>& args, const std::string& folder = "") {
+  ChildResult r = RunChild(STARTUP_PROBE, args, folder);
+  std::erase(r.out, '\r');
+  std::erase(r.err, '\r');
+  return r;
+}
+
+}  // namespace
+
 TEST(Startup, GlobalsAndWorkingDirectoryFromAnotherDirectory) {
   fs::path probe = fs::canonical(STARTUP_PROBE);
+  fs::path start = fs::canonical(fs::temp_directory_path());
   // An argument beyond ASCII and beyond the ANSI code pages arrives as the UTF-8 it was.
   const std::string wide = "\u00fc \u2713 \U0001F600";
-  ChildResult r = RunChild(probe.string(), {"globals", wide}, "/tmp");
+  ChildResult r = RunProbe({"globals", wide}, start.string());
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::string dir = probe.parent_path().string();
-  EXPECT_NE(r.out.find("start=/tmp\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("dir=" + dir + "\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("path=" + probe.string() + "\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("cwd=" + dir + "\n"), std::string::npos) << r.out;
+  // The engine's own paths are written with forward slashes; the C runtime's with the system's.
+  EXPECT_NE(r.out.find("start=" + start.generic_string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("dir=" + probe.parent_path().generic_string() + "\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("path=" + probe.generic_string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cwd=" + probe.parent_path().string() + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("title=Quorvex Application\n"), std::string::npos);
   // Started with two arguments: the program name plus them.
   EXPECT_NE(r.out.find("args=3\n"), std::string::npos);
@@ -24,27 +41,27 @@ TEST(Startup, GlobalsAndWorkingDirectoryFromAnotherDirectory) {
 }
 
 TEST(Startup, EndProgramRunsExitHandlersNewestFirst) {
-  ChildResult r = RunChild(STARTUP_PROBE, {"exit"});
+  ChildResult r = RunProbe({"exit"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "second registered\nfirst registered\n");
 }
 
 TEST(Startup, UncaughtErrorWritesItsTextAndExitsWithMinusOne) {
-  ChildResult r = RunChild(STARTUP_PROBE, {"throw"});
+  ChildResult r = RunProbe({"throw"});
   EXPECT_EQ(r.exitCode, 255);
   EXPECT_EQ(r.err, "Unable to calculate tex size\n");
   EXPECT_EQ(r.out, "handler ran\n");
 }
 
 TEST(Startup, SignalIsReportedAndEndsTheProgram) {
-  ChildResult r = RunChild(STARTUP_PROBE, {"signal"});
+  ChildResult r = RunProbe({"signal"});
   EXPECT_EQ(r.exitCode, 255);
   EXPECT_EQ(r.out, "signal!:15\n");
   EXPECT_EQ(r.err, "Received Signal\n");
 }
 
 TEST(Startup, RunEngineRunsEveryModuleInitialiserOnceInOrderBeforeTheGame) {
-  ChildResult r = RunChild(STARTUP_PROBE, {"modules"});
+  ChildResult r = RunProbe({"modules"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // Registration order matters where one module's body uses another's registrations.
   const char* expected[] = {"streams",
