@@ -1,7 +1,8 @@
 # Windows: the libraries the engine uses are DLLs from the folders of QUORVEX_WINDOWS_PREFIX.
 # They are copied beside the programs the build makes, so that each runs where it lies, on
 # Windows as under Wine, and they go into the installed package: bin/ for the DLLs, lib/ for
-# the import libraries and pkg-config files a game links with.
+# the import libraries and pkg-config files a game links with, include/ for the headers that
+# finding them asks for.
 set(QUORVEX_WINDOWS_DLLS "")
 foreach(prefix IN LISTS QUORVEX_WINDOWS_PREFIX)
   file(GLOB dlls ${prefix}/bin/*.dll)
@@ -20,5 +21,7 @@ if(ENGINE_INSTALL)
     install(DIRECTORY ${prefix}/lib/ DESTINATION lib FILES_MATCHING PATTERN "*.dll.a"
       PATTERN "pkgconfig/*.pc" PATTERN "cmake" EXCLUDE PATTERN "gtest*" EXCLUDE
       PATTERN "gmock*" EXCLUDE)
+    install(DIRECTORY ${prefix}/include/ DESTINATION include PATTERN "gtest" EXCLUDE
+      PATTERN "gmock" EXCLUDE)
   endforeach()
 endif()
