@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real Windows programs under Wine from this side, on a virtual 800x600 X server,
 # with xdotool and screenshots (build-windows/ or the folder given first):
-#   - get100.exe shows its title, a click starts a run, Escape ends it with exit code 0;
+#   - get100.exe, as a player unpacks it from get100-windows.zip, shows its title, a click starts
+#     a run, Escape ends it with exit code 0;
 #   - the shapes, images and pixmaps examples draw what they should and Escape ends each with 0.
 # Screenshots of a failed check are kept in <build>/program-checks/.
 set -euo pipefail
@@ -20,7 +21,8 @@ source tools/windows/drive.sh
 
 # The game: "GET 100!" in red and in green over the top of the full-screen picture.
 check_game() {
-  if ! start "$build/bin/get100.exe" "Quorvex Application"; then
+  unzip -q "$build/get100-windows.zip" -d "$shots"
+  if ! start "$shots/get100/get100.exe" "Quorvex Application"; then
     fail "get100.exe: no window ($(tail -n 5 "$shots/Quorvex Application.log"))"
     return
   fi

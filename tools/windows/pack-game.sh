@@ -9,5 +9,7 @@ rm -rf "$build/package-game" "$build/get100-windows.zip"
 mkdir -p "$stage"
 cp "$build/bin/get100.exe" "$build/bin/1.ogg" "$build/bin/2.ogg" "$build/bin/m.ogg" "$stage/"
 bash "$(dirname "$0")/copy-dlls.sh" "$stage/get100.exe" "$build/bin" "$stage"
+# A player needs no debugging information: it is most of the size of each file.
+x86_64-w64-mingw32-strip --strip-debug "$stage"/*.exe "$stage"/*.dll
 (cd "$build/package-game" && zip -qr "$build/get100-windows.zip" get100)
 echo "The game for Windows: $build/get100-windows.zip"
