@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "core/stream.h"
 #include "core/tc_stream.h"
 #include "ogg_test_support.h"
+#include "tests/support/engine_path.h"
 
 using namespace oggtest;
 
@@ -250,9 +252,9 @@ TEST_F(OggLoader, NothingAfterTheEndOfTheAudioIsRead) {
 TEST_F(OggLoader, TwoGigabytesOfZerosAfterTheAudioAreNotRead) {
   const std::string path = folder + "zeros.ogg";
   ASSERT_TRUE(encode(path, 20000, 1, 22050));
-  const auto size = static_cast<off_t>(read_file(path).size());
-  // Sparse: the zeros take no room on disk.
-  ASSERT_EQ(::truncate(path.c_str(), size + 2'000'000'000), 0);
+  const auto size = static_cast<int64_t>(read_file(path).size());
+  // Sparse where the file system can: the zeros take no room on disk.
+  std::filesystem::resize_file(SystemPath(path), size + 2'000'000'000);
   auto stream = TCStream::OpenPath(StringFromBytes(path), 1, 0);
   ASSERT_NE(stream, nullptr);
   const auto sample = loader->TryLoad(stream);
@@ -265,10 +267,16 @@ TEST_F(OggLoader, TwoGigabytesOfZerosAfterTheAudioAreNotRead) {
 TEST_F(OggLoader, RatesOutsideAThousandTo384000HzAreRefused) {
   ASSERT_TRUE(encode(folder + "rate.ogg", 8000, 1, 22050));
   const auto file = read_file(folder + "rate.ogg");
-  for (const uint32_t rate : {1u, 999u, 384001u, 0xFFFFFFFFu}) {
+  for (const uint32_t rate : {1u, 999u, 384001u}) {
     EXPECT_THROW(load(with_header(file, 1, rate)), TStreamFormatException) << rate;
   }
-  // The decoder itself takes a rate of 0 for a damaged header.
+  // The decoder keeps the rate in a long: where that has 32 bits (Windows), the largest rate
+  // reads as negative, and the decoder itself takes the header for damaged, as it does a rate of 0.
+  if constexpr (sizeof(long) > 4) {
+    EXPECT_THROW(load(with_header(file, 1, 0xFFFFFFFFu)), TStreamFormatException);
+  } else {
+    EXPECT_EQ(load(with_header(file, 1, 0xFFFFFFFFu)), nullptr);
+  }
   EXPECT_EQ(load(with_header(file, 1, 0)), nullptr);
   for (const uint32_t rate : {1000u, 384000u}) {
     const auto sample = load(with_header(file, 1, rate));
