@@ -72,7 +72,10 @@ bool EnterScaledFullScreen(TWindowHandle window, SDL_Window* sdlWindow, const TD
     return false;
   }
   if (mode.Hertz != 0 && mode.Hertz != desktop.refresh_rate) return false;
-  SetScaledPictureSize(window, mode.Width, mode.Height);
+  // At the desktop's own size the picture is shown as it is. This is the way there where the
+  // switch to the desktop's own mode fails, as it did under Wine.
+  const bool desktopSize = mode.Width == bounds.w && mode.Height == bounds.h;
+  SetScaledPictureSize(window, desktopSize ? 0 : mode.Width, desktopSize ? 0 : mode.Height);
   if (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdlWindow);
   // Placed and sized by hand first: without a window manager nobody else would.
   SDL_SetWindowPosition(sdlWindow, bounds.x, bounds.y);
