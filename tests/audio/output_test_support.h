@@ -14,9 +14,14 @@
 
 namespace outtest {
 
+// Bound of the waits for the output to make progress, which a loaded machine slows down: far
+// beyond what a quiet machine needs (the output's timer ticks come late under load, and later
+// under Wine).
+constexpr std::chrono::milliseconds PROGRESS_BOUND{10000};
+
 // Waits up to timeout for done() to hold; answers whether it did.
 inline bool wait_for(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+                     std::chrono::milliseconds timeout = PROGRESS_BOUND) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -24,10 +29,6 @@ inline bool wait_for(const std::function<bool()>& done,
   }
   return true;
 }
-
-// Bound of the waits for the output to make progress, which a loaded machine slows down: far
-// beyond what a quiet machine needs.
-constexpr std::chrono::milliseconds PROGRESS_BOUND{10000};
 
 // Output frames a device may have mixed beyond the frames its output has been given: the wave
 // device mixes until MAX_LEAD_FRAGMENTS stand ahead of its play position, so at most one fragment
