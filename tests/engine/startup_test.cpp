@@ -48,7 +48,8 @@ TEST(Startup, EndProgramRunsExitHandlersNewestFirst) {
 
 TEST(Startup, UncaughtErrorWritesItsTextAndExitsWithMinusOne) {
   ChildResult r = RunProbe({"throw"});
-  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitCode, kExitCodeOfMinusOne);
   EXPECT_EQ(r.err, "Unable to calculate tex size\n");
   EXPECT_EQ(r.out, "handler ran\n");
 }

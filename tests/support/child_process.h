@@ -13,7 +13,14 @@ struct ChildResult {
   int exitCode = -1;
   std::string out;
   std::string err;
+  // The child ended by itself, through exit or a return from main; only then does an exit code
+  // of -1 stand for its own (exit(-1) on Windows).
+  bool exited = false;
 };
+
+// The exit code a parent sees when its child calls exit(-1): the low 8 bits on Linux, all 32 of
+// them on Windows.
+extern const int kExitCodeOfMinusOne;
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingDirectory = "");

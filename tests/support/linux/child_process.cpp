@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+const int kExitCodeOfMinusOne = 255;
+
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -91,6 +93,7 @@ ChildResult TChildProcess::Wait(int timeoutMillis) {
     state_->done = true;
   } else if (WIFEXITED(state_->status)) {
     result.exitCode = WEXITSTATUS(state_->status);
+    result.exited = true;
   }
   result.out = Slurp(state_->outName);
   result.err = Slurp(state_->errName);

@@ -15,5 +15,5 @@ ChildResult RunImageMagick(const std::vector<std::string>& args, const std::stri
     if (access((dir + "/convert").c_str(), X_OK) == 0)
       return RunChild(dir + "/convert", args, folder);
   }
-  return ChildResult{127, "", "ImageMagick's convert is not installed"};
+  return ChildResult{127, "", "ImageMagick's convert is not installed", false};
 }

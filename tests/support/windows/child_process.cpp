@@ -12,6 +12,8 @@
 
 #include "tests/support/windows/wide_text.h"
 
+const int kExitCodeOfMinusOne = -1;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -227,7 +229,10 @@ ChildResult TChildProcess::Wait(int timeoutMillis) {
   GetExitCodeProcess(state_->process, &code);
   // Exception codes (0xC...) mark an end by a fault, as a signal does on Linux.
   const bool fault = (code & 0xF0000000u) == 0xC0000000u;
-  if (!state_->killed && !fault) result.exitCode = static_cast<int>(code);
+  if (!state_->killed && !fault) {
+    result.exitCode = static_cast<int>(code);
+    result.exited = true;
+  }
   result.out = Slurp(state_->outName);
   result.err = Slurp(state_->errName);
   return result;

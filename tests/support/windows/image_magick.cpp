@@ -5,5 +5,5 @@ bool ImageMagickRunsHere() {
 }
 
 ChildResult RunImageMagick(const std::vector<std::string>&, const std::string&) {
-  return ChildResult{127, "", "ImageMagick's convert runs on Linux only"};
+  return ChildResult{127, "", "ImageMagick's convert runs on Linux only", false};
 }
