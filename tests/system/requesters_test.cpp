@@ -18,6 +18,7 @@
 #include "system/file_requester.h"
 #include "system/modules.h"
 #include "tests/support/temp_folder.h"
+#include "tests/system/requesters_fixture.h"
 
 namespace {
 
@@ -145,21 +146,8 @@ TEST(ExternalUrl, ExistingPathsBecomeFileUrlsOthersHttp) {
   SetWorkingDirectory(previous);
 }
 
-// The system driver over the headless window system, with stand-ins for the desktop programs.
-class Requesters : public testing::Test {
- protected:
-  void SetUp() override {
-    UseHeadlessWindowSystem();
-    UseFileDialogProgram({TFileDialogKind::None, ""});
-    SetHeadlessMessageBoxAnswer(0);
-    InitSystemModule();
-    TWindowDesc desc;
-    window_.Reset(CreatePlatformWindow(desc));
-    SetFocusWindow(window_.Handle());
-  }
-
-  TPlatformWindow window_;
-};
+// The requesters over the headless window system.
+using Requesters = TRequestersFixture;
 
 struct BoxCase {
   int32_t pressed;

@@ -17,26 +17,14 @@
 #include "system/modules.h"
 #include "system/requesters.h"
 #include "tests/support/stand_in_program.h"
+#include "tests/system/requesters_fixture.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
 
-// The system driver over the headless window system, with stand-ins for the desktop programs.
-class DesktopProgramRequesters : public testing::Test {
- protected:
-  void SetUp() override {
-    UseHeadlessWindowSystem();
-    UseFileDialogProgram({TFileDialogKind::None, ""});
-    SetHeadlessMessageBoxAnswer(0);
-    InitSystemModule();
-    TWindowDesc desc;
-    window_.Reset(CreatePlatformWindow(desc));
-    SetFocusWindow(window_.Handle());
-  }
-
-  TPlatformWindow window_;
-};
+// The requesters with stand-ins for the desktop programs.
+using DesktopProgramRequesters = TRequestersFixture;
 
 // The window system's box fails (the headless one answers 0): the dialog program shows it.
 TEST_F(DesktopProgramRequesters, MessageBoxFallsBackToTheDialogProgram) {
