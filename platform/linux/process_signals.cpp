@@ -17,9 +17,16 @@ void OnSignal(int signal) {
   _exit(255);
 }
 
+// A write to a connection whose other end has gone (the X server, when the display is lost)
+// fails with an error its caller reports, instead of ending the process silently. A handler
+// rather than SIG_IGN, because an ignored signal would stay ignored in the programs the engine
+// starts.
+void OnBrokenPipe(int) {}
+
 }  // namespace
 
 void InstallSignalHandlers() {
   for (int s : {SIGINT, SIGILL, SIGSEGV, SIGABRT, SIGTERM, SIGFPE, SIGBUS})
     std::signal(s, OnSignal);
+  std::signal(SIGPIPE, OnBrokenPipe);
 }
