@@ -72,9 +72,9 @@ check_example() {
     ox=$((ox - 1)) oy=$((oy - 1))
     ok=1
     bad=""
-    local spec
-    for spec in "$@"; do
-      read -r x y r g b <<<"$spec"
+    local check
+    for check in "$@"; do
+      read -r x y r g b <<<"$check"
       IFS=, read -r pr pg pb <<<"$(pixel "$picture" $((ox + x)) $((oy + y)))"
       if ((pr < r - 8 || pr > r + 8 || pg < g - 8 || pg > g + 8 || pb < b - 8 || pb > b + 8)); then
         ok=0
