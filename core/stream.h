@@ -208,6 +208,10 @@ void SaveBytes(std::span<const uint8_t> bytes, const TRef<TObject>& url);
 void SaveBytes(std::span<const uint8_t> bytes, const TString& url);
 TString LoadText(const TRef<TObject>& url);
 TString LoadText(const TString& url);
+// The whole file as text, or fallback when it is missing or cannot be read; never throws, and
+// writes no warning: a missing file is the usual first run (no saved score yet).
+TString LoadText(const TRef<TObject>& url, const TString& fallback);
+TString LoadText(const TString& url, const TString& fallback);
 void SaveText(const TString& text, const TRef<TObject>& url);
 void SaveText(const TString& text, const TString& url);
 // Null when the URL does not open; otherwise the stream's DecodeObject().

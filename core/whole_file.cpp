@@ -84,6 +84,18 @@ TString LoadText(const TString& url) {
   return LoadText(BoxString(url));
 }
 
+TString LoadText(const TRef<TObject>& url, const TString& fallback) {
+  try {
+    return LoadText(url);
+  } catch (const TStreamException&) {
+    return fallback;
+  }
+}
+
+TString LoadText(const TString& url, const TString& fallback) {
+  return LoadText(BoxString(url), fallback);
+}
+
 void SaveText(const TString& text, const TRef<TObject>& url) {
   TRef<TStream> stream = OpenForWriting(url);
   if (!stream) throw TStreamWriteException();

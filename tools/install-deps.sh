@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libx11-dev libgl-dev libvorbis-dev libsndfile1-dev libpng-dev libfreetype-dev libopenal-dev
+  # FormatString builds on {fmt} where the standard library has no std::format (g++ 12).
+  libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils mesa-utils libgl1-mesa-dri vorbis-tools imagemagick fonts-dejavu-core
   # The X core fonts: the window system's message box draws its text with them. Only a

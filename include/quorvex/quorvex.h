@@ -20,6 +20,7 @@
 // Objects, strings, errors, the application, warnings.
 #include "core/application.h"
 #include "core/exceptions.h"
+#include "core/format_string.h"
 #include "core/object.h"
 #include "core/text.h"
 #include "core/warning.h"

@@ -356,6 +356,43 @@ TEST_F(FileStream, WholeFileHelpers) {
   EXPECT_THROW(SaveText(u"x", StringFromBytes(Path("no/such/dir"))), TStreamWriteException);
 }
 
+TEST_F(FileStream, LoadTextWithFallbackAnswersTheFallbackSilentlyWhenTheFileDoesNotRead) {
+  WriteFile(Path("score"), "4500\n");
+  WriteFile(Path("empty"), "");
+  std::filesystem::create_directories(Path("folder"));
+  struct Case {
+    std::string path;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {Path("score"), u"4500\n"}, {Path("empty"), u""},  // an empty file is text, not a missing one
+      {Path("missing"), u"none"}, {Path("missing/deeper"), u"none"},
+      {Path("folder"), u"none"},  {"", u"none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStderr();
+    TString text;
+    EXPECT_NO_THROW(text = LoadText(StringFromBytes(c.path), u"none"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(text, c.expected);
+  }
+  EXPECT_EQ(LoadText(BoxString(StringFromBytes(Path("score"))), u"none"), u"4500\n");
+  EXPECT_EQ(LoadText(BoxString(StringFromBytes(Path("missing"))), u"none"), u"none");
+}
+
+TEST(Stream, LoadTextWithFallbackAnswersTheFallbackForAStreamThatFailsMidway) {
+  struct Failing : MemoryStream {
+    Failing() : MemoryStream("abc", 1) {}
+    int32_t ReadSome(void* buf, int32_t count) override {
+      if (Position() >= 2) throw TStreamReadException();
+      return MemoryStream::ReadSome(buf, count);
+    }
+  };
+  TRef<TObject> stream = MakeRef<Failing>();
+  EXPECT_EQ(LoadText(stream, u"fallback"), u"fallback");
+}
+
 TEST(Stream, LoadBytesGrowsOverAStreamOfUnknownLength) {
   struct Unsized : MemoryStream {
     using MemoryStream::MemoryStream;
