@@ -21,7 +21,8 @@ if(ENGINE_INSTALL)
     install(DIRECTORY ${prefix}/lib/ DESTINATION lib FILES_MATCHING PATTERN "*.dll.a"
       PATTERN "pkgconfig/*.pc" PATTERN "cmake" EXCLUDE PATTERN "gtest*" EXCLUDE
       PATTERN "gmock*" EXCLUDE)
+    # {fmt} is compiled into the engine's core; a game gets neither its headers nor a library.
     install(DIRECTORY ${prefix}/include/ DESTINATION include PATTERN "gtest" EXCLUDE
-      PATTERN "gmock" EXCLUDE)
+      PATTERN "gmock" EXCLUDE PATTERN "fmt" EXCLUDE)
   endforeach()
 endif()

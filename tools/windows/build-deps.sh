@@ -26,6 +26,7 @@ packages=(
   freetype=2.12.1+dfsg-5+deb12u4
   libsdl2=2.26.5+dfsg-1
   googletest=1.12.1-0.2
+  fmtlib=9.1.0+ds1-2
 )
 
 # Each library is rebuilt only when its version or the lines that build it change.
@@ -144,6 +145,12 @@ for p in "${packages[@]}"; do
       cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
         >/dev/null
       cmake_install ;;
+    fmtlib)
+      # Headers only: the engine's core compiles {fmt} header-only into itself (mingw-w64 g++
+      # 12 has no std::format), so no DLL of it ships.
+      rm -rf "$prefix/include/fmt"
+      mkdir -p "$prefix/include"
+      cp -r include/fmt "$prefix/include/fmt" ;;
   esac
   cd "$prefix"
   stamp_of "$p" >"$prefix/.stamps/$name"
