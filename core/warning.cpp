@@ -10,6 +10,7 @@
 
 #include "core/file_system_backend.h"
 #include "core/system_path.h"
+#include "core/tried_path.h"
 
 namespace {
 
@@ -37,17 +38,32 @@ void WriteWarning(const TString& text) {
   WriteWarning(StringToBytes(text));
 }
 
-void WarnLoadFailed(std::string_view what, const TString& name, std::string_view reason) {
+namespace {
+
+// The one form of every load warning. described adds where a relative name led; names that are
+// not file names (objects in memory) and names cut short are shown as they are.
+void WarnLoad(std::string_view what, const TString& name, bool described, std::string_view reason) {
   std::string shown = StringToBytes(name);
+  std::string where;
   if (shown.size() > kLongestName) {
     shown.resize(kLongestName);
     shown += "...";
+  } else if (described) {
+    where = DescribeTriedPath(name);
   }
   std::string text = "cannot load ";
   text.append(what);
-  text += " \"" + shown + "\": ";
+  text += " \"" + shown + "\"";
+  if (!where.empty()) text += " (" + where + ")";
+  text += ": ";
   text.append(reason);
   WriteWarning(text);
+}
+
+}  // namespace
+
+void WarnLoadFailed(std::string_view what, const TString& name, std::string_view reason) {
+  WarnLoad(what, name, true, reason);
 }
 
 void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string_view reason) {
@@ -59,7 +75,7 @@ void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string
   if (IsString(url) && SystemPath(name, path) && ExaminePath(path, facts) == 0 &&
       facts.kind == PATH_DIR)
     reason = "it is a folder";
-  WarnLoadFailed(what, name, reason);
+  WarnLoad(what, name, IsString(url), reason);
 }
 
 std::string WhyUrlDidNotOpen(const TRef<TObject>& url) {

@@ -16,9 +16,11 @@
 void WriteWarning(std::string_view text);
 void WriteWarning(const TString& text);
 
-// The usual line for a load that failed: warning: cannot load <what> "<name>": <reason>.
-// Names longer than a few hundred characters are cut, so a hostile name cannot flood the
-// terminal.
+// The usual line for a load that failed: warning: cannot load <what> "<name>": <reason>. A
+// relative name also says where it led and from which working folder (see DescribeTriedPath):
+// cannot load sound "boom.ogg" (/home/u/game/boom.ogg, relative to the working folder
+// /home/u/game): no such file. Names longer than a few hundred characters are cut, and then
+// shown alone, so a hostile name cannot flood the terminal.
 void WarnLoadFailed(std::string_view what, const TString& name, std::string_view reason);
 // The same for a URL object: a string names itself; other objects are named as in memory.
 void WarnLoadFailed(std::string_view what, const TRef<TObject>& url, std::string_view reason);

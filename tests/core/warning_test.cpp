@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/file_system.h"
+
 namespace {
 
 std::string WarningOf(void (*write)()) {
@@ -13,8 +15,12 @@ std::string WarningOf(void (*write)()) {
 }
 
 TEST(Warning, OneLineWithTheFileAndTheReason) {
+  const std::string folder = StringToBytes(WorkingDirectory());
   EXPECT_EQ(WarningOf([] { WarnLoadFailed("image", Str("gfx/ship.png"), "no such file"); }),
-            "warning: cannot load image \"gfx/ship.png\": no such file\n");
+            "warning: cannot load image \"gfx/ship.png\" (" + folder +
+                "/gfx/ship.png, relative to the working folder " + folder + "): no such file\n");
+  EXPECT_EQ(WarningOf([] { WarnLoadFailed("image", Str("/games/gfx/ship.png"), "no such file"); }),
+            "warning: cannot load image \"/games/gfx/ship.png\": no such file\n");
   EXPECT_EQ(WarningOf([] { WriteWarning(Str("no sound output")); }), "warning: no sound output\n");
 }
 

@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "audio/music_stream.h"
 #include "audio/sound.h"
 #include "core/bank.h"
+#include "core/file_system.h"
 #include "core/stream.h"
 #include "core/warning.h"
 #include "engine/modules.h"
@@ -88,6 +90,45 @@ TEST_F(LoadWarnings, OneLineNamingTheFileAndTheReason) {
                        "\": " + c.reason + "\n")
         << c.kind << " " << c.file;
   }
+}
+
+// The engine works in the program's folder, not the shell's: a relative name says which file it
+// led to and from which working folder; an absolute name is that file already.
+TEST_F(LoadWarnings, RelativeNamesSayWhereTheyLedAndAbsoluteNamesStandAlone) {
+  const struct {
+    const char* kind;
+    const char* file;
+    std::function<bool(const TString&)> load;
+  } cases[] = {
+      {"picture", "missing.png", [](const TString& p) { return LoadPixmapFrom(p) == nullptr; }},
+      {"picture", "gfx/missing.png",
+       [](const TString& p) { return LoadImageFile(p, -1) == nullptr; }},
+      {"picture", "missing.png",
+       [](const TString& p) { return LoadImageStrip(p, 4, 4, 0, 1, -1) == nullptr; }},
+      {"sound", "missing.ogg", [](const TString& p) { return LoadSoundFile(p, 0) == nullptr; }},
+      {"music", "missing.ogg", [](const TString& p) { return OpenMusicStream(p, 0) == nullptr; }},
+      {"font", "missing.ttf",
+       [](const TString& p) { return OpenFontFile(BoxString(p), 12, 0) == nullptr; }},
+      {"bank", "missing.bin", [](const TString& p) { return LoadBankFrom(p) == nullptr; }},
+      {"object file", "missing.dat", [](const TString& p) { return LoadObjectFile(p) == nullptr; }},
+  };
+  const TString previous = WorkingDirectory();
+  ASSERT_EQ(SetWorkingDirectory(Str(dir_.string())), 1);
+  // The folder as the system names it, links resolved, in the engine's forward slashes.
+  const std::string folder = fs::current_path().generic_string();
+  for (const auto& c : cases) {
+    const std::string relative = FailedLoad([&] { return c.load(Str(c.file)); });
+    EXPECT_EQ(relative, "warning: cannot load " + std::string(c.kind) + " \"" + c.file + "\" (" +
+                            folder + "/" + c.file + ", relative to the working folder " + folder +
+                            "): no such file\n")
+        << c.kind << " " << c.file;
+    const std::string absolute = folder + "/" + c.file;
+    EXPECT_EQ(
+        FailedLoad([&] { return c.load(Str(absolute)); }),
+        "warning: cannot load " + std::string(c.kind) + " \"" + absolute + "\": no such file\n")
+        << c.kind << " " << absolute;
+  }
+  SetWorkingDirectory(previous);
 }
 
 TEST_F(LoadWarnings, ImageStripWithTooFewCellsSaysHowManyThereAre) {
