@@ -66,6 +66,7 @@
 #include "render2d/collision.h"
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
+#include "render2d/draw_state_scope.h"
 #include "render2d/draw_text.h"
 #include "render2d/image.h"
 #include "render2d/image_drawing.h"
