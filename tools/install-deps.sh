@@ -13,6 +13,8 @@ packages=(
   # recommendation of the X server, so an install without recommendations lacks them.
   xfonts-base
   clang libclang-rt-14-dev
+  # tools/make-perf-charts.py draws the charts of docs/performance.md.
+  python3
 )
 if [ "${1:-}" = windows ]; then
   packages+=(
