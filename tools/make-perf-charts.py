@@ -180,7 +180,8 @@ def main():
         if check:
             old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
             if old != svg:
-                print(f"docs/images/{name} is not what the table gives", file=sys.stderr)
+                print(f"docs/images/{name} is not what its table in docs/performance.md gives: "
+                      "run python3 tools/make-perf-charts.py", file=sys.stderr)
                 stale += 1
         else:
             os.makedirs(IMAGES, exist_ok=True)
