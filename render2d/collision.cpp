@@ -1,7 +1,10 @@
 #include "render2d/collision.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
+#include "core/null_argument.h"
 #include "render2d/draw_state.h"
 #include "render2d/polygon_scan.h"
 
@@ -43,7 +46,30 @@ void AppendId(std::vector<TRef<TObject>>& ids, const TRef<TObject>& id) {
   ids.push_back(id);
 }
 
+// A whole number in int32_t's range, saturating; NaN gives 0.
+int32_t SaturateToInt(double value) {
+  if (!(value == value)) return 0;
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  if (value <= kMin) return std::numeric_limits<int32_t>::min();
+  if (value >= kMax) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
 }  // namespace
+
+// OpenGL fills the pixels whose centres (n + 0.5) lie inside the shape; a centre exactly on an
+// edge belongs to the left edge across x and, with the engine's y running down the screen
+// (OpenGL's runs up), to the bottom edge across y. An image from x covers pixel n when
+// x <= n + 0.5, the first being ceil(x - 0.5); from y, when y < n + 0.5, the first being
+// floor(y + 0.5). Worked in double, so that no float rounding moves a position across .5.
+int32_t DrawnPixelX(float x) {
+  return SaturateToInt(std::ceil(static_cast<double>(x) - 0.5));
+}
+
+int32_t DrawnPixelY(float y) {
+  return SaturateToInt(std::floor(static_cast<double>(y) + 0.5));
+}
 
 void CreateCollisionLayers() {
   State();
@@ -150,9 +176,9 @@ int32_t QuadsOverlap(TQuad& a, TQuad& b) {
 std::vector<TRef<TObject>> OverlapImageLayers(const TRef<TImage>& image, int32_t x, int32_t y,
                                               int32_t frame, int32_t collideMask, int32_t writeMask,
                                               const TRef<TObject>& id) {
-  TRef<TQuad> quad =
-      MakeQuad(image, frame, static_cast<float>(x), static_cast<float>(y),
-               static_cast<float>(image->Width), static_cast<float>(image->Height), id);
+  const TImage& i = NeedObject(image, "OverlapImageLayers", "image");
+  TRef<TQuad> quad = MakeQuad(image, frame, static_cast<float>(x), static_cast<float>(y),
+                              static_cast<float>(i.Width), static_cast<float>(i.Height), id);
   return CollideQuad(quad, collideMask, writeMask);
 }
 
@@ -166,6 +192,8 @@ std::vector<TRef<TObject>> OverlapRectLayers(int32_t x, int32_t y, int32_t width
 
 int32_t TestImagesOverlap(const TRef<TImage>& image1, int32_t x1, int32_t y1, int32_t frame1,
                           const TRef<TImage>& image2, int32_t x2, int32_t y2, int32_t frame2) {
+  NeedObject(image1, "TestImagesOverlap", "first image");
+  NeedObject(image2, "TestImagesOverlap", "second image");
   constexpr auto kScratch = static_cast<int32_t>(1u << kScratchLayer);
   ClearCollisionLayers(kScratch);
   OverlapImageLayers(image1, x1, y1, frame1, 0, kScratch, nullptr);
@@ -177,6 +205,8 @@ int32_t TestImagesOverlapTransformed(const TRef<TImage>& image1, int32_t x1, int
                                      const TRef<TImage>& image2, int32_t x2, int32_t y2,
                                      int32_t frame2, float rotation2, float scaleX2,
                                      float scaleY2) {
+  NeedObject(image1, "TestImagesOverlapTransformed", "first image");
+  NeedObject(image2, "TestImagesOverlapTransformed", "second image");
   constexpr auto kScratch = static_cast<int32_t>(1u << kScratchLayer);
   const float rotation = GetDrawRotation();
   float scaleX = 1.0f, scaleY = 1.0f;
@@ -191,4 +221,36 @@ int32_t TestImagesOverlapTransformed(const TRef<TImage>& image1, int32_t x1, int
   SetDrawRotation(rotation);
   SetDrawScale(scaleX, scaleY);
   return hit ? 1 : 0;
+}
+
+std::vector<TRef<TObject>> OverlapImageLayers(const TRef<TImage>& image, float x, float y,
+                                              int32_t frame, int32_t collideMask, int32_t writeMask,
+                                              const TRef<TObject>& id) {
+  return OverlapImageLayers(image, DrawnPixelX(x), DrawnPixelY(y), frame, collideMask, writeMask,
+                            id);
+}
+
+std::vector<TRef<TObject>> OverlapRectLayers(float x, float y, float width, float height,
+                                             int32_t collideMask, int32_t writeMask,
+                                             const TRef<TObject>& id) {
+  const int32_t left = DrawnPixelX(x);
+  const int32_t top = DrawnPixelY(y);
+  const int32_t right = DrawnPixelX(x + width);
+  const int32_t bottom = DrawnPixelY(y + height);
+  return OverlapRectLayers(left, top, right - left, bottom - top, collideMask, writeMask, id);
+}
+
+int32_t TestImagesOverlap(const TRef<TImage>& image1, float x1, float y1, int32_t frame1,
+                          const TRef<TImage>& image2, float x2, float y2, int32_t frame2) {
+  return TestImagesOverlap(image1, DrawnPixelX(x1), DrawnPixelY(y1), frame1, image2,
+                           DrawnPixelX(x2), DrawnPixelY(y2), frame2);
+}
+
+int32_t TestImagesOverlapTransformed(const TRef<TImage>& image1, float x1, float y1, int32_t frame1,
+                                     float rotation1, float scaleX1, float scaleY1,
+                                     const TRef<TImage>& image2, float x2, float y2, int32_t frame2,
+                                     float rotation2, float scaleX2, float scaleY2) {
+  return TestImagesOverlapTransformed(image1, DrawnPixelX(x1), DrawnPixelY(y1), frame1, rotation1,
+                                      scaleX1, scaleY1, image2, DrawnPixelX(x2), DrawnPixelY(y2),
+                                      frame2, rotation2, scaleX2, scaleY2);
 }

@@ -5,6 +5,14 @@
 #include "render2d/image_font.h"
 
 // Text on the current 2D graphics with its font. They need a current context.
+//
+// Text is drawn as images of its glyphs, so the draw colour and alpha tint it (white ink: the
+// draw colour is the text's colour), and the current scale, rotation, handle and origin place
+// it. Those stay set after the text is drawn, and collision tests read the scale and rotation:
+// draw scaled or turned text inside a TDrawStateScope, or set them back afterwards.
+// TrueType and OpenType glyphs carry their smooth edges in alpha: draw them with
+// SetDrawBlend(BLEND_TRANSLUCENT) to see them smooth; the default BLEND_CUTOUT cuts each edge
+// pixel at half coverage, which looks jagged.
 
 // Null selects the default font.
 void SetDrawFont(const TRef<TImageFont>& font);

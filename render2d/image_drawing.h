@@ -6,6 +6,11 @@
 
 // Drawing images on the current 2D graphics, and moving pixels between pixmaps and the screen.
 // They need a current context.
+//
+// The draw colour and alpha tint every image drawn: each pixel is multiplied by the colour
+// (0-255 read as 0-1) and its alpha by the draw alpha. A picture shows its own colours under
+// SetDrawColor(255, 255, 255) and SetDrawAlpha(1), the defaults; after drawing shapes in colour,
+// set white again (or draw the shapes inside a TDrawStateScope) before drawing images.
 
 // The frame with the image's handle on (x, y) plus the origin, turned and scaled by the current
 // rotation and scale about that point. The drawing handle does not apply.

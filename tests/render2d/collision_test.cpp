@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -303,6 +304,147 @@ TEST(PolygonScan, WindingIsNormalisedInPlace) {
   EXPECT_EQ(TurnValue(0, 0, 10, 0, 10, 10), -100);
   EXPECT_EQ(TurnValue(0, 0, 0, 10, 10, 10), 100);
   EXPECT_EQ(TurnValue(0, 0, 0.25f, 0, 0.5f, 0.5f), 0);  // -0.125 truncates to 0
+}
+
+}  // namespace
+
+namespace {
+
+// Float positions, rounded to the pixel drawing fills (x: .5 down, y: .5 up).
+TEST(CollisionRounding, FloatPositionsLandOnThePixelDrawingFills) {
+  struct Case {
+    float position;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {0.0f, 0, 0},
+      {0.4f, 0, 0},
+      {0.5f, 0, 1},
+      {0.6f, 1, 1},
+      {1.5f, 1, 2},
+      {2.49f, 2, 2},
+      {2.51f, 3, 3},
+      {-0.4f, 0, 0},
+      {-0.5f, -1, 0},
+      {-0.6f, -1, -1},
+      {-1.5f, -2, -1},
+      {-3.0f, -3, -3},
+      {100.5f, 100, 101},
+      {-100.5f, -101, -100},
+      {3e9f, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+      {-3e9f, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
+      {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(DrawnPixelX(c.position), c.x);
+    EXPECT_EQ(DrawnPixelY(c.position), c.y);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 by 4 solid image at (10, 10) against another moved by fractions across each of its
+// edges, and the same around the origin with negative positions: each float form answers
+// what the whole-number form answers at the rounded position, and that is the expected hit.
+TEST_F(Collision, FloatFormsAnswerAsTheWholeNumberFormsAtTheDrawnPixel) {
+  struct Case {
+    float ax, ay, bx, by;
+    bool hit;
+  };
+  const Case cases[] = {
+      // b to the right of a: x 13.5 rounds down to 13, sharing column 13.
+      {10, 10, 13.4f, 10, true},
+      {10, 10, 13.5f, 10, true},
+      {10, 10, 13.6f, 10, false},
+      // b to the left: 6.5 rounds down to 6, covering 6..9 only.
+      {10, 10, 6.4f, 10, false},
+      {10, 10, 6.5f, 10, false},
+      {10, 10, 6.6f, 10, true},
+      // b below: y 13.5 rounds up to 14, past row 13.
+      {10, 10, 10, 13.4f, true},
+      {10, 10, 10, 13.5f, false},
+      {10, 10, 10, 13.6f, false},
+      // b above: 6.5 rounds up to 7, reaching row 10.
+      {10, 10, 10, 6.4f, false},
+      {10, 10, 10, 6.5f, true},
+      {10, 10, 10, 6.6f, true},
+      // Negative positions: a at (-0.4, -0.6) is (0, -1).
+      {-0.4f, -0.6f, -3.6f, 0, false},
+      {-0.4f, -0.6f, -3.5f, 0, false},
+      {-0.4f, -0.6f, -3.4f, 0, true},
+      {-0.4f, -0.6f, 0, -4.6f, false},
+      {-0.4f, -0.6f, 0, -4.5f, true},
+      {-0.4f, -0.6f, 0, 2.4f, true},
+      {-0.4f, -0.6f, 0, 2.5f, false},
+      // a at (-0.5, -0.5) is (-1, 0); b at (-3.5, -4.5) is (-4, -4), rows -4 to -1.
+      {-0.5f, -0.5f, -3.5f, -4.5f, false},
+      {-0.5f, -0.5f, -3.5f, -3.5f, true},  // b at (-4, -3): both hold pixel (-1, 0)
+  };
+  const TRef<TImage> a = SolidImage(4, 4);
+  const TRef<TImage> b = SolidImage(4, 4);
+  const auto kLayer = static_cast<int32_t>(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "a " << c.ax << "," << c.ay << " b " << c.bx << "," << c.by);
+    const int32_t ax = DrawnPixelX(c.ax), ay = DrawnPixelY(c.ay);
+    const int32_t bx = DrawnPixelX(c.bx), by = DrawnPixelY(c.by);
+    const int32_t whole = TestImagesOverlap(a, ax, ay, 0, b, bx, by, 0);
+    EXPECT_EQ(whole, c.hit ? 1 : 0);
+    EXPECT_EQ(TestImagesOverlap(a, c.ax, c.ay, 0, b, c.bx, c.by, 0), whole);
+    EXPECT_EQ(TestImagesOverlapTransformed(a, c.ax, c.ay, 0, 0.0f, 1.0f, 1.0f, b, c.bx, c.by, 0,
+                                           0.0f, 1.0f, 1.0f),
+              whole);
+    ClearCollisionLayers(kLayer);
+    OverlapImageLayers(a, c.ax, c.ay, 0, 0, kLayer, nullptr);
+    EXPECT_EQ(OverlapImageLayers(b, c.bx, c.by, 0, kLayer, 0, nullptr).size(), whole ? 1u : 0u);
+    ClearCollisionLayers(kLayer);
+    OverlapRectLayers(c.ax, c.ay, 4.0f, 4.0f, 0, kLayer, nullptr);
+    EXPECT_EQ(OverlapRectLayers(c.bx, c.by, 4.0f, 4.0f, kLayer, 0, nullptr).size(),
+              whole ? 1u : 0u);
+  }
+}
+
+// A float rectangle covers the pixels between its rounded edges, as a filled rectangle draws.
+TEST_F(Collision, AFloatRectangleCoversThePixelsBetweenItsRoundedEdges) {
+  struct Case {
+    float x, y, w, h;
+    int32_t left, top, right, bottom;  // covered: [left, right) by [top, bottom)
+  };
+  const Case cases[] = {
+      {0.4f, 0.4f, 3.0f, 3.0f, 0, 0, 3, 3},       {0.6f, 0.6f, 3.0f, 3.0f, 1, 1, 4, 4},
+      {0.5f, 0.5f, 3.0f, 3.0f, 0, 1, 3, 4},       {0.2f, 0.2f, 3.6f, 3.6f, 0, 0, 4, 4},
+      {-1.2f, -1.2f, 0.6f, 0.6f, -1, -1, -1, -1},  // nothing filled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    for (int32_t py = -3; py < 6; ++py) {
+      for (int32_t px = -3; px < 6; ++px) {
+        const bool inside = px >= c.left && px < c.right && py >= c.top && py < c.bottom;
+        ClearCollisionLayers(1);
+        OverlapRectLayers(c.x, c.y, c.w, c.h, 0, 1, nullptr);
+        EXPECT_EQ(!OverlapRectLayers(px, py, 1, 1, 1, 0, nullptr).empty(), inside)
+            << "pixel " << px << "," << py;
+      }
+    }
+  }
+}
+
+// Whole numbers keep the int32_t forms; mixes and other number types compile and round.
+TEST_F(Collision, CallsWithWholeNumbersMixesAndDoublesAllResolve) {
+  const TRef<TImage> a = SolidImage(4, 4);
+  EXPECT_EQ(TestImagesOverlap(a, 10, 10, 0, a, 13, 10, 0), 1);
+  EXPECT_EQ(TestImagesOverlap(a, 10, 10, 0, a, 13.6f, 10, 0), 0);
+  EXPECT_EQ(TestImagesOverlap(a, 10, 10.0, 0, a, 13.4, 10, 0), 1);
+  EXPECT_EQ(TestImagesOverlap(a, int64_t{10}, int64_t{10}, 0, a, int64_t{14}, int64_t{10}, 0), 0);
+  EXPECT_EQ(TestImagesOverlap(a, 10.0f, 10.0f, 0, a, 13.5f, 10.0f, 0), 1);
+  EXPECT_EQ(TestImagesOverlapTransformed(a, 10, 10, 0, 0, 1, 1, a, 13.6f, 10, 0, 0, 1, 1), 0);
+  EXPECT_EQ(TestImagesOverlapTransformed(a, 10, 10, 0, 0, 1, 1, a, 13, 10, 0, 0, 1, 1), 1);
+  ClearCollisionLayers(1);
+  OverlapImageLayers(a, 10, 10.0, 0, 0, 1, nullptr);
+  EXPECT_EQ(OverlapRectLayers(13.4, 10, 1, 1, 1, 0, nullptr).size(), 1u);
+  EXPECT_EQ(OverlapRectLayers(short{14}, 10, 1, 1, 1, 0, nullptr).size(), 0u);
 }
 
 }  // namespace
