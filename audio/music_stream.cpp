@@ -5,6 +5,7 @@
 #include "audio/audio_driver.h"
 #include "audio/mix_channels.h"
 #include "audio/music_feed.h"
+#include "audio/music_stream_sound.h"
 #include "audio/ogg_music_decoder.h"
 #include "audio/sndfile_music_decoder.h"
 #include "audio/sonvra_channel.h"
