@@ -2,7 +2,6 @@
 #include <quorvex/quorvex.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 void Catch() {
   SetApplicationTitle(Str("Catch"));
@@ -10,8 +9,8 @@ void Catch() {
   // The best score lives in the player's own data folder, ~/.local/share/catch.
   TString folder = UserDataDirectory(Str("catch"));
   TString bestFile = folder + Str("/best.txt");
-  int32_t best =
-      PathKind(bestFile) == PATH_FILE ? std::atoi(StringToBytes(LoadText(bestFile)).c_str()) : 0;
+  // No file yet (the first run) or text that is not a number: a best score of 0.
+  int32_t best = StringToInt(LoadText(bestFile, Str("")), 0);
   float batX = 280, ballX = 320, ballY = 0, speed = 3;
   int32_t score = 0;
   while (!KeyWasHit(KEY_ESCAPE) && !AppTerminateRequested()) {
@@ -34,7 +33,7 @@ void Catch() {
     DrawFilledRect(batX, 450, 80, 12);
     SetDrawColor(255, 200, 0);
     DrawFilledOval(ballX - 8, ballY - 8, 16, 16);
-    DrawString(Str("Score ") + StringFromInt(score) + Str("   Best ") + StringFromInt(best), 8, 8);
+    DrawString(FormatString("Score {}   Best {}", score, best), 8, 8);
     FlipGraphics(-1);
     ClearGraphics();
   }
