@@ -9,21 +9,22 @@
 
 // Pixel-exact collision in screen space between images and rectangles, placed with the current
 // origin, rotation and scale exactly as they would be drawn, each image by its own handle.
-// Being read from the drawing state, the scale and rotation left by other drawing apply: text
-// drawn scaled makes the tests that follow scaled too. Reset them (SetDrawRotationScale(0, 1,
-// 1)) or draw inside a TDrawStateScope (render2d/draw_state_scope.h) so that they are put back.
+// Shapes can be written into 32 collision layers and tested against a set of them; layer masks
+// are bit sets, bit i selecting layer i. The functions that make quads need a current 2D
+// graphics for its origin. Layer 31 is scratch for TestImagesOverlap and
+// TestImagesOverlapTransformed.
+//
+// Being read from the drawing state, the rotation and scale left by other drawing apply: text
+// drawn scaled makes the tests after it scaled too. Set them back with
+// SetDrawRotationScale(0, 1, 1), or draw inside a TDrawStateScope (render2d/draw_state_scope.h).
 //
 // Every test takes whole-number positions or float ones. A float position is first rounded to
 // the pixel that drawing at it fills: OpenGL fills a pixel when its centre lies inside the shape,
 // so an image drawn at x covers pixels from x rounded to the nearest whole number, a fraction of
 // exactly .5 going down for x (0.5 fills from pixel 0, -0.5 from -1) and up for y (0.5 fills
-// from row 1), and a float test answers as the whole-number test at those positions. Calls with
-// whole numbers only take the int32_t overloads; any mix with float or double takes the float
-// ones.
-// Shapes can be written into 32 collision layers and tested against a set of them; layer masks
-// are bit sets, bit i selecting layer i. The functions that make quads need a current 2D
-// graphics for its origin. Layer 31 is scratch for TestImagesOverlap and
-// TestImagesOverlapTransformed.
+// from row 1). A float test then answers as the whole-number test at those positions, which is
+// what the screen shows for images with whole-number handles and origin. Calls with whole
+// numbers only take the int32_t forms; any mix with float or double takes the float ones.
 
 // Empties every selected layer; mask 0 empties all 32. Their quads go to the free list.
 void ClearCollisionLayers(int32_t mask);
