@@ -1,5 +1,7 @@
 #include "audio/channel.h"
 
+#include "core/null_argument.h"
+
 int TChannel::Halt() {
   return 0;
 }
@@ -29,33 +31,33 @@ int TChannel::IsActive() {
 }
 
 int HaltChannel(const TRef<TChannel>& channel) {
-  return channel->Halt();
+  return NeedObject(channel, "HaltChannel", "channel").Halt();
 }
 
 int ChannelActive(const TRef<TChannel>& channel) {
-  return channel->IsActive();
+  return NeedObject(channel, "ChannelActive", "channel").IsActive();
 }
 
 int SetChannelGain(const TRef<TChannel>& channel, float value) {
-  return channel->SetGain(value);
+  return NeedObject(channel, "SetChannelGain", "channel").SetGain(value);
 }
 
 int SetChannelBalance(const TRef<TChannel>& channel, float value) {
-  return channel->SetBalance(value);
+  return NeedObject(channel, "SetChannelBalance", "channel").SetBalance(value);
 }
 
 int SetChannelSpread(const TRef<TChannel>& channel, float value) {
-  return channel->SetSpread(value);
+  return NeedObject(channel, "SetChannelSpread", "channel").SetSpread(value);
 }
 
 int SetChannelSpeed(const TRef<TChannel>& channel, float value) {
-  return channel->SetSpeed(value);
+  return NeedObject(channel, "SetChannelSpeed", "channel").SetSpeed(value);
 }
 
 int HoldChannel(const TRef<TChannel>& channel) {
-  return channel->SetHeld(1);
+  return NeedObject(channel, "HoldChannel", "channel").SetHeld(1);
 }
 
 int ContinueChannel(const TRef<TChannel>& channel) {
-  return channel->SetHeld(0);
+  return NeedObject(channel, "ContinueChannel", "channel").SetHeld(0);
 }

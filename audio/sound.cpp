@@ -2,6 +2,7 @@
 
 #include "audio/audio_driver.h"
 #include "audio/audio_sample_loader.h"
+#include "core/null_argument.h"
 
 TRef<TChannel> TSound::StartOn(const TRef<TChannel>&) {
   return MakeRef<TChannel>();
@@ -27,9 +28,9 @@ TRef<TSound> LoadSoundFile(const TString& url, int32_t flags) {
 }
 
 TRef<TChannel> PlaySoundOn(const TRef<TSound>& sound, const TRef<TChannel>& channel) {
-  return sound->StartOn(channel);
+  return NeedObject(sound, "PlaySoundOn", "sound").StartOn(channel);
 }
 
 TRef<TChannel> CueSoundOn(const TRef<TSound>& sound, const TRef<TChannel>& channel) {
-  return sound->PrepareOn(channel);
+  return NeedObject(sound, "CueSoundOn", "sound").PrepareOn(channel);
 }

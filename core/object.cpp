@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "core/exceptions.h"
+#include "core/null_argument.h"
 
 // By default an object reads as its class name.
 TString TObject::ToString() const {
@@ -17,8 +18,19 @@ TString TObject::ToString() const {
   return Str(status == 0 && name ? name.get() : mangled);
 }
 
+namespace {
+
+constexpr const char* kNullObjectText = "Attempt to access field or method of Null object";
+
+}  // namespace
+
 void ThrowNullObjectError() {
-  throw TRuntimeException(Str("Attempt to access field or method of Null object"));
+  throw TRuntimeException(Str(kNullObjectText));
+}
+
+void ThrowNullArgument(const char* call, const char* what) {
+  throw TRuntimeException(Str(kNullObjectText) + Str(" (") + Str(call) + Str(": the ") + Str(what) +
+                          Str(" is null)"));
 }
 
 TString ObjectToString(const TRef<TObject>& object) {

@@ -134,12 +134,17 @@ void SelectGraphics(const TRef<TGraphics>& context) {
   context->QuerySettings(settings.width, settings.height, settings.depth, settings.hertz,
                          settings.flags);
   s.settings = settings;
-  driver->MakeCurrent(context);
+  // Current before the driver switches to it: a 2D context's first selection presents frames.
   s.context = context;
+  driver->MakeCurrent(context);
 }
 
 TRef<TGraphics> CurrentGraphics() {
   return State().context;
+}
+
+void ThrowNoGraphicsOpen(const char* call) {
+  throw TRuntimeException(Str(call) + Str(": no graphics open; call OpenGraphics first"));
 }
 
 int32_t CurrentGraphicsWidth() {

@@ -33,6 +33,9 @@ void CloseGraphicsContext(const TRef<TGraphics>& context);
 // Makes the context current (switching to its driver when needed); null leaves none current.
 void SelectGraphics(const TRef<TGraphics>& context);
 TRef<TGraphics> CurrentGraphics();
+// Raised by a call that draws or shows a frame while no graphics are open:
+// "FlipGraphics: no graphics open; call OpenGraphics first".
+[[noreturn]] void ThrowNoGraphicsOpen(const char* call);
 int32_t CurrentGraphicsWidth();
 int32_t CurrentGraphicsHeight();
 int32_t CurrentGraphicsDepth();

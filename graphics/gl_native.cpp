@@ -81,9 +81,10 @@ void RestoreDesktopMode(TWindowHandle window) {
 
 }  // namespace
 
-void EnsureSharedGLContext() {
+bool EnsureSharedGLContext() {
   TNativeState& s = State();
-  if (s.shared) return;
+  if (s.shared) return true;
+  if (!PlatformDisplayAvailable()) return false;
   auto record = std::make_unique<GLContextRecord>();
   RequestGLBuffers(FillPixelFormat(0));
   TWindowDesc desc;
@@ -98,11 +99,12 @@ void EnsureSharedGLContext() {
   record->clientWidth = 1;
   record->clientHeight = 1;
   s.shared = std::move(record);
+  return true;
 }
 
 GLContextRecord* CreateNativeContext(int32_t width, int32_t height, int32_t depth, int32_t hertz,
                                      int32_t flags) {
-  EnsureSharedGLContext();
+  if (!EnsureSharedGLContext()) return nullptr;
   auto record = std::make_unique<GLContextRecord>();
   TWindowDesc desc;
   desc.Title = ApplicationTitle();
@@ -147,7 +149,7 @@ GLContextRecord* CreateNativeContext(int32_t width, int32_t height, int32_t dept
 }
 
 GLContextRecord* AttachNativeContext(TWindowHandle window, int32_t flags) {
-  EnsureSharedGLContext();
+  if (!EnsureSharedGLContext()) return nullptr;
   int32_t x = 0, y = 0, width = 0, height = 0;
   if (!PlatformWindowClientRect(window, x, y, width, height)) return nullptr;
   auto record = std::make_unique<GLContextRecord>();
@@ -223,7 +225,7 @@ TWindowHandle FullScreenGLWindow() {
 }
 
 void ToggleNativeSharedContext() {
-  EnsureSharedGLContext();
+  if (!EnsureSharedGLContext()) return;
   TNativeState& s = State();
   if (!s.shared->renderContext.IsCurrent()) {
     s.shared->renderContext.MakeCurrent();

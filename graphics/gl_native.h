@@ -8,9 +8,11 @@
 // The native OpenGL layer: windows, rendering contexts that all share their textures with one
 // hidden shared context, the full-screen display mode, and buffer swaps. Main thread only.
 
-// Makes the shared context once. When it cannot be made the process ends with a message on
-// standard error and exit code -1, since no context could share textures without it.
-void EnsureSharedGLContext();
+// Makes the shared context once; false when there is no display to make it on (the platform
+// has said so in a warning). When a display is there and the context still cannot be made, the
+// process ends with a message on standard error and exit code -1, since no context could share
+// textures without it.
+bool EnsureSharedGLContext();
 // Null when the window, its buffers or its context cannot be had.
 GLContextRecord* CreateNativeContext(int32_t width, int32_t height, int32_t depth, int32_t hertz,
                                      int32_t flags);

@@ -71,6 +71,7 @@ void CloseGraphics() {
 }
 
 void FlipGraphics(int32_t sync) {
+  if (CurrentGraphics() == nullptr) ThrowNoGraphicsOpen("FlipGraphics");
   TPacingState& s = State();
   FireHooks(s.flipHookId, nullptr);
   TRef<TGraphicsDriver> driver = CurrentGraphicsDriver();

@@ -75,6 +75,8 @@ class TSdlWindowSystem final : public TWindowSystem {
     return it == windows_.end() ? nullptr : it->second;
   }
 
+  bool HasNativeDisplay() override { return StartSdlVideo(); }
+
   bool CreateNativeWindow(TWindowHandle window, const TWindowDesc& desc) override {
     if (!StartSdlVideo()) return false;
     Uint32 flags = SDL_WINDOW_HIDDEN;

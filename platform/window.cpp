@@ -40,6 +40,10 @@ void UseHeadlessWindowSystem() {
   s.headless = true;
 }
 
+bool PlatformDisplayAvailable() {
+  return CurrentWindowSystem().HasNativeDisplay();
+}
+
 bool IsHeadlessWindowSystem() {
   return State().headless;
 }

@@ -31,6 +31,9 @@ struct TWindowDesc {
   TWindowProcedure Procedure = nullptr;  // null: DefaultWindowProcedure only
 };
 
+// Whether there is a display to show windows on; the first call connects to it. Without one,
+// the first call writes one warning line that says what is missing and how to do without it.
+bool PlatformDisplayAvailable();
 // Creates a hidden window; returns 0 when the window system cannot make it.
 TWindowHandle CreatePlatformWindow(const TWindowDesc& desc);
 // Sends WMSG_DESTROY to the window's procedure, then destroys it. Capture, focus and leave

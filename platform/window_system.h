@@ -12,6 +12,8 @@ class TWindowSystem {
  public:
   virtual ~TWindowSystem() = default;
 
+  // Whether there is a display to show windows on; the headless system always has one.
+  virtual bool HasNativeDisplay() { return true; }
   virtual bool CreateNativeWindow(TWindowHandle window, const TWindowDesc& desc) = 0;
   virtual void DestroyNativeWindow(TWindowHandle window) = 0;
   virtual void SetNativeVisible(TWindowHandle window, bool visible) = 0;

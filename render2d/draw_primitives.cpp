@@ -4,33 +4,33 @@
 
 namespace {
 
-TVell2DGraphics& G() {
-  return *TVell2DGraphics::CurrentDrawGraphics();
+TVell2DGraphics& G(const char* call) {
+  return DrawGraphicsFor(call);
 }
-TVell2DDriver& D() {
-  return *CurrentDrawDriver();
+TVell2DDriver& D(const char* call) {
+  return DrawDriverFor(call);
 }
 
 }  // namespace
 
 void ClearGraphics() {
-  D().ClearViewport();
+  D("ClearGraphics").ClearViewport();
 }
 
 void DrawPoint(float x, float y) {
-  const TVell2DGraphics& g = G();
-  D().RenderPoint(x + g.OriginX, y + g.OriginY);
+  const TVell2DGraphics& g = G("DrawPoint");
+  D("DrawPoint").RenderPoint(x + g.OriginX, y + g.OriginY);
 }
 
 void DrawFilledRect(float x, float y, float w, float h) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("DrawFilledRect");
   const float hx = g.HandleOffsetX, hy = g.HandleOffsetY;
-  D().RenderRect(hx, hy, hx + w, hy + h, x + g.OriginX, y + g.OriginY);
+  D("DrawFilledRect").RenderRect(hx, hy, hx + w, hy + h, x + g.OriginX, y + g.OriginY);
 }
 
 void DrawSegment(float x, float y, float x2, float y2, int32_t lastPixel) {
-  const TVell2DGraphics& g = G();
-  TVell2DDriver& d = D();
+  const TVell2DGraphics& g = G("DrawSegment");
+  TVell2DDriver& d = D("DrawSegment");
   const float hx = g.HandleOffsetX, hy = g.HandleOffsetY;
   const float ex = hx + x2 - x, ey = hy + y2 - y;
   const float tx = x + g.OriginX, ty = y + g.OriginY;
@@ -41,12 +41,12 @@ void DrawSegment(float x, float y, float x2, float y2, int32_t lastPixel) {
 }
 
 void DrawFilledOval(float x, float y, float w, float h) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("DrawFilledOval");
   const float hx = g.HandleOffsetX, hy = g.HandleOffsetY;
-  D().RenderOval(hx, hy, hx + w, hy + h, x + g.OriginX, y + g.OriginY);
+  D("DrawFilledOval").RenderOval(hx, hy, hx + w, hy + h, x + g.OriginX, y + g.OriginY);
 }
 
 void DrawPolygon(std::span<const float> xy) {
-  const TVell2DGraphics& g = G();
-  D().RenderPolygon(xy, g.HandleOffsetX, g.HandleOffsetY, g.OriginX, g.OriginY);
+  const TVell2DGraphics& g = G("DrawPolygon");
+  D("DrawPolygon").RenderPolygon(xy, g.HandleOffsetX, g.HandleOffsetY, g.OriginX, g.OriginY);
 }

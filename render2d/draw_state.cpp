@@ -4,84 +4,84 @@
 
 namespace {
 
-// The current context and driver; reaching through either when none is current raises.
-TVell2DGraphics& G() {
-  return *TVell2DGraphics::CurrentDrawGraphics();
+// The current context and driver; with none current, the error names the call.
+TVell2DGraphics& G(const char* call) {
+  return DrawGraphicsFor(call);
 }
-TVell2DDriver& D() {
-  return *CurrentDrawDriver();
+TVell2DDriver& D(const char* call) {
+  return DrawDriverFor(call);
 }
 
 }  // namespace
 
 void SetDrawColor(int32_t red, int32_t green, int32_t blue) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetDrawColor");
   g.ColorRed = red;
   g.ColorGreen = green;
   g.ColorBlue = blue;
-  D().ApplyColor(red, green, blue);
+  D("SetDrawColor").ApplyColor(red, green, blue);
 }
 
 void GetDrawColor(int32_t& red, int32_t& green, int32_t& blue) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("GetDrawColor");
   red = g.ColorRed;
   green = g.ColorGreen;
   blue = g.ColorBlue;
 }
 
 void SetDrawBlend(int32_t mode) {
-  G().BlendMode = mode;
-  D().ApplyBlend(mode);
+  G("SetDrawBlend").BlendMode = mode;
+  D("SetDrawBlend").ApplyBlend(mode);
 }
 
 int32_t GetDrawBlend() {
-  return G().BlendMode;
+  return G("GetDrawBlend").BlendMode;
 }
 
 void SetDrawAlpha(float alpha) {
-  G().Alpha = alpha;
-  D().ApplyAlpha(alpha);
+  G("SetDrawAlpha").Alpha = alpha;
+  D("SetDrawAlpha").ApplyAlpha(alpha);
 }
 
 float GetDrawAlpha() {
-  return G().Alpha;
+  return G("GetDrawAlpha").Alpha;
 }
 
 void SetDrawLineWidth(float width) {
-  G().LineWidth = width;
-  D().ApplyLineWidth(width);
+  G("SetDrawLineWidth").LineWidth = width;
+  D("SetDrawLineWidth").ApplyLineWidth(width);
 }
 
 float GetDrawLineWidth() {
-  return G().LineWidth;
+  return G("GetDrawLineWidth").LineWidth;
 }
 
 void SetClearColor(int32_t red, int32_t green, int32_t blue) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetClearColor");
   g.ClearRed = red;
   g.ClearGreen = green;
   g.ClearBlue = blue;
-  D().ApplyClearColor(red, green, blue);
+  D("SetClearColor").ApplyClearColor(red, green, blue);
 }
 
 void GetClearColor(int32_t& red, int32_t& green, int32_t& blue) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("GetClearColor");
   red = g.ClearRed;
   green = g.ClearGreen;
   blue = g.ClearBlue;
 }
 
 void SetViewportRect(int32_t x, int32_t y, int32_t width, int32_t height) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetViewportRect");
   g.ViewportX = x;
   g.ViewportY = y;
   g.ViewportWidth = width;
   g.ViewportHeight = height;
-  D().ApplyViewport(x, y, width, height);
+  D("SetViewportRect").ApplyViewport(x, y, width, height);
 }
 
 void GetViewportRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("GetViewportRect");
   x = g.ViewportX;
   y = g.ViewportY;
   width = g.ViewportWidth;
@@ -89,53 +89,53 @@ void GetViewportRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
 }
 
 void SetDrawOrigin(float x, float y) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetDrawOrigin");
   g.OriginX = x;
   g.OriginY = y;
 }
 
 void GetDrawOrigin(float& x, float& y) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("GetDrawOrigin");
   x = g.OriginX;
   y = g.OriginY;
 }
 
 void SetDrawHandle(float x, float y) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetDrawHandle");
   g.HandleOffsetX = -x;
   g.HandleOffsetY = -y;
 }
 
 void GetDrawHandle(float& x, float& y) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("GetDrawHandle");
   x = -g.HandleOffsetX;
   y = -g.HandleOffsetY;
 }
 
 void SetDrawRotation(float degrees) {
-  G().Rotation = degrees;
+  G("SetDrawRotation").Rotation = degrees;
   UpdateDrawMatrix();
 }
 
 float GetDrawRotation() {
-  return G().Rotation;
+  return G("GetDrawRotation").Rotation;
 }
 
 void SetDrawScale(float sx, float sy) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetDrawScale");
   g.ScaleX = sx;
   g.ScaleY = sy;
   UpdateDrawMatrix();
 }
 
 void GetDrawScale(float& sx, float& sy) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("GetDrawScale");
   sx = g.ScaleX;
   sy = g.ScaleY;
 }
 
 void SetDrawRotationScale(float degrees, float sx, float sy) {
-  TVell2DGraphics& g = G();
+  TVell2DGraphics& g = G("SetDrawRotationScale");
   g.Rotation = degrees;
   g.ScaleX = sx;
   g.ScaleY = sy;

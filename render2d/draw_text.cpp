@@ -4,18 +4,19 @@
 
 namespace {
 
-TVell2DGraphics& G() {
-  return *TVell2DGraphics::CurrentDrawGraphics();
+TVell2DGraphics& G(const char* call) {
+  return DrawGraphicsFor(call);
 }
 
 }  // namespace
 
 void SetDrawFont(const TRef<TImageFont>& font) {
-  G().Font = font == nullptr ? DefaultImageFont() : font;
+  TVell2DGraphics& g = G("SetDrawFont");
+  g.Font = font == nullptr ? DefaultImageFont() : font;
 }
 
 TRef<TImageFont> GetDrawFont() {
-  return G().Font;
+  return G("GetDrawFont").Font;
 }
 
 TRef<TImageFont> OpenFontFile(const TRef<TObject>& url, float size, int32_t style) {
@@ -27,7 +28,7 @@ TRef<TImageFont> OpenFontFile(const TString& url, float size, int32_t style) {
 }
 
 void DrawString(const TString& text, float x, float y) {
-  const TVell2DGraphics& g = G();
+  const TVell2DGraphics& g = G("DrawString");
   const float hx = g.HandleOffsetX;
   const float hy = g.HandleOffsetY;
   g.Font->RenderText(text, x + g.OriginX + hx * g.MatrixXX + hy * g.MatrixXY,
@@ -36,7 +37,7 @@ void DrawString(const TString& text, float x, float y) {
 }
 
 int32_t StringWidth(const TString& text) {
-  TImageFont& font = *G().Font;
+  TImageFont& font = *G("StringWidth").Font;
   int32_t width = 0;
   int32_t previous = -1;
   for (const char16_t code : text) {
@@ -51,5 +52,5 @@ int32_t StringWidth(const TString& text) {
 }
 
 int32_t StringHeight(const TString& /*text*/) {
-  return G().Font->LineHeight();
+  return G("StringHeight").Font->LineHeight();
 }

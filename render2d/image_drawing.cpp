@@ -2,16 +2,13 @@
 
 #include <cmath>
 
+#include "core/null_argument.h"
 #include "graphics/current_graphics.h"
 #include "pixmap/pixmap_mask.h"
 #include "render2d/image_functions.h"
 #include "render2d/vell2d_graphics.h"
 
 namespace {
-
-TVell2DGraphics& G() {
-  return *TVell2DGraphics::CurrentDrawGraphics();
-}
 
 // The first tile position at or before the viewport start (at most size - 1 before it) that
 // is a whole number of tiles away from the drawing position.
@@ -22,33 +19,41 @@ int32_t FirstTile(int32_t viewStart, int32_t size, float position) {
   return start + remainder;
 }
 
+void DrawSized(const char* call, const TRef<TImage>& image, float x, float y, float width,
+               float height, int32_t frame) {
+  TImage& i = NeedObject(image, call, "image");
+  const TVell2DGraphics& g = DrawGraphicsFor(call);
+  TRef<TImageFrame> f = i.ResolveFrame(frame);
+  if (f == nullptr) return;
+  f->RenderFrame(-i.HandleX, -i.HandleY, -i.HandleX + width, -i.HandleY + height, x + g.OriginX,
+                 y + g.OriginY);
+}
+
 }  // namespace
 
 void DrawImageFrame(const TRef<TImage>& image, float x, float y, int32_t frame) {
-  DrawImageFrameSized(image, x, y, static_cast<float>(image->Width),
-                      static_cast<float>(image->Height), frame);
+  const TImage& i = NeedObject(image, "DrawImageFrame", "image");
+  DrawSized("DrawImageFrame", image, x, y, static_cast<float>(i.Width),
+            static_cast<float>(i.Height), frame);
 }
 
 void DrawImageFrameSized(const TRef<TImage>& image, float x, float y, float width, float height,
                          int32_t frame) {
-  TRef<TImageFrame> f = image->ResolveFrame(frame);
-  if (f == nullptr) return;
-  const TVell2DGraphics& g = G();
-  f->RenderFrame(-image->HandleX, -image->HandleY, -image->HandleX + width,
-                 -image->HandleY + height, x + g.OriginX, y + g.OriginY);
+  DrawSized("DrawImageFrameSized", image, x, y, width, height, frame);
 }
 
 void DrawImageTiled(const TRef<TImage>& image, float x, float y, int32_t frame) {
-  TRef<TImageFrame> f = image->ResolveFrame(frame);
+  TImage& i = NeedObject(image, "DrawImageTiled", "image");
+  const TVell2DGraphics& g = DrawGraphicsFor("DrawImageTiled");
+  TRef<TImageFrame> f = i.ResolveFrame(frame);
   if (f == nullptr) return;
-  const TVell2DGraphics& g = G();
-  const int32_t w = image->Width;
-  const int32_t h = image->Height;
+  const int32_t w = i.Width;
+  const int32_t h = i.Height;
   // A frame without area would never advance across the viewport.
   if (w <= 0 || h <= 0) return;
-  CurrentDrawDriver()->ApplyTransform(1.0f, 0.0f, 0.0f, 1.0f);
-  const float px = x + g.OriginX - image->HandleX;
-  const float py = y + g.OriginY - image->HandleY;
+  DrawDriverFor("DrawImageTiled").ApplyTransform(1.0f, 0.0f, 0.0f, 1.0f);
+  const float px = x + g.OriginX - i.HandleX;
+  const float py = y + g.OriginY - i.HandleY;
   const float fx = px - std::floor(px);
   const float fy = py - std::floor(py);
   const int32_t firstX = FirstTile(g.ViewportX, w, px);
@@ -63,25 +68,28 @@ void DrawImageTiled(const TRef<TImage>& image, float x, float y, int32_t frame) 
 }
 
 void CaptureImage(const TRef<TImage>& image, int32_t x, int32_t y, int32_t frame) {
-  TRef<TPixmap> pixmap = CurrentDrawDriver()->ReadPixmap(x, y, image->Width, image->Height);
-  if ((image->Flags & IMAGE_KEYED) != 0) {
+  TImage& i = NeedObject(image, "CaptureImage", "image");
+  TRef<TPixmap> pixmap = DrawDriverFor("CaptureImage").ReadPixmap(x, y, i.Width, i.Height);
+  if ((i.Flags & IMAGE_KEYED) != 0) {
     int32_t red = 0, green = 0, blue = 0;
     GetImageMaskColor(red, green, blue);
     pixmap = MaskPixmapColour(pixmap, red, green, blue);
   }
-  image->AssignPixmap(frame, pixmap);
+  i.AssignPixmap(frame, pixmap);
 }
 
 void PutPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
-  CurrentDrawDriver()->RenderPixmap(pixmap, x, y);
+  NeedObject(pixmap, "PutPixmap", "pixmap");
+  DrawDriverFor("PutPixmap").RenderPixmap(pixmap, x, y);
 }
 
 TRef<TPixmap> CapturePixmap(int32_t x, int32_t y, int32_t width, int32_t height) {
-  return CurrentDrawDriver()->ReadPixmap(x, y, width, height);
+  return DrawDriverFor("CapturePixmap").ReadPixmap(x, y, width, height);
 }
 
 TRef<TPixmap> GrabScreen() {
   // The back buffer's alpha is whatever blending left there; the screen shows no transparency.
-  return ConvertPixmapFormat(CapturePixmap(0, 0, CurrentGraphicsWidth(), CurrentGraphicsHeight()),
-                             PIXFMT_RGB888);
+  TRef<TPixmap> screen =
+      DrawDriverFor("GrabScreen").ReadPixmap(0, 0, CurrentGraphicsWidth(), CurrentGraphicsHeight());
+  return ConvertPixmapFormat(screen, PIXFMT_RGB888);
 }

@@ -1,5 +1,6 @@
 #include "render2d/image_functions.h"
 
+#include "core/null_argument.h"
 #include "render2d/vell2d_driver.h"
 
 namespace {
@@ -58,13 +59,15 @@ TRef<TImage> NewImage(int32_t width, int32_t height, int32_t frameCount, int32_t
 }
 
 void PlaceImageHandle(const TRef<TImage>& image, float x, float y) {
-  image->HandleX = x;
-  image->HandleY = y;
+  TImage& i = NeedObject(image, "PlaceImageHandle", "image");
+  i.HandleX = x;
+  i.HandleY = y;
 }
 
 void CentreImageHandle(const TRef<TImage>& image) {
-  image->HandleX = static_cast<float>(image->Width) * 0.5f;
-  image->HandleY = static_cast<float>(image->Height) * 0.5f;
+  TImage& i = NeedObject(image, "CentreImageHandle", "image");
+  i.HandleX = static_cast<float>(i.Width) * 0.5f;
+  i.HandleY = static_cast<float>(i.Height) * 0.5f;
 }
 
 void SetAutoCentreHandles(int32_t enable) {
@@ -90,16 +93,16 @@ void GetImageMaskColor(int32_t& red, int32_t& green, int32_t& blue) {
 }
 
 int32_t GetImageWidth(const TRef<TImage>& image) {
-  return image->Width;
+  return NeedObject(image, "GetImageWidth", "image").Width;
 }
 
 int32_t GetImageHeight(const TRef<TImage>& image) {
-  return image->Height;
+  return NeedObject(image, "GetImageHeight", "image").Height;
 }
 
 TRef<TPixmap> LockImagePixels(const TRef<TImage>& image, int32_t frame, int32_t read,
                               int32_t write) {
-  return image->LockPixmap(frame, read, write);
+  return NeedObject(image, "LockImagePixels", "image").LockPixmap(frame, read, write);
 }
 
 void UnlockImagePixels(const TRef<TImage>& /*image*/, int32_t /*frame*/) {}

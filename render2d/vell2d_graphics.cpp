@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/current_graphics.h"
 #include "graphics/open_graphics.h"
 #include "render2d/collision.h"
 #include "render2d/draw_primitives.h"
@@ -98,6 +99,16 @@ TRef<TVell2DGraphics> TVell2DGraphics::Wrap(const TRef<TGraphics>& backend,
 
 TRef<TVell2DDriver> CurrentDrawDriver() {
   return Current().driver;
+}
+
+TVell2DGraphics& DrawGraphicsFor(const char* call) {
+  if (Current().graphics == nullptr) ThrowNoGraphicsOpen(call);
+  return *Current().graphics.Get();
+}
+
+TVell2DDriver& DrawDriverFor(const char* call) {
+  if (Current().driver == nullptr) ThrowNoGraphicsOpen(call);
+  return *Current().driver.Get();
 }
 
 void UpdateDrawMatrix() {

@@ -65,6 +65,11 @@ class TVell2DGraphics : public TGraphics {
 // The current 2D driver, or null.
 TRef<TVell2DDriver> CurrentDrawDriver();
 
+// The current context and driver for a public drawing call; with no graphics open, an error
+// names the call and says to call OpenGraphics first.
+TVell2DGraphics& DrawGraphicsFor(const char* call);
+TVell2DDriver& DrawDriverFor(const char* call);
+
 // Recomputes the current context's matrix from its rotation and scale and hands it to the
 // driver and to image collision.
 void UpdateDrawMatrix();
