@@ -44,6 +44,10 @@ foreach(layer IN LISTS QUORVEX_LAYERS)
   target_include_directories(${layer} INTERFACE $<INSTALL_INTERFACE:include/quorvex>)
 endforeach()
 
+# quorvex_add_assets() for games, whether they add the engine with add_subdirectory or find it
+# as an installed package.
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvexAssets.cmake)
+
 # The public headers are checked in every configuration; installing is for the engine's own
 # build (a game that adds the engine with add_subdirectory links it into the game instead).
 quorvex_public_headers(QUORVEX_PUBLIC_HEADERS)
@@ -69,7 +73,8 @@ configure_package_config_file(cmake/QuorvexConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/QuorvexConfig.cmake
-  ${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake DESTINATION ${QUORVEX_CMAKE_DIR})
+  ${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake cmake/QuorvexAssets.cmake
+  DESTINATION ${QUORVEX_CMAKE_DIR})
 
 # pkg-config: the static libraries in link order, then what they need. The prefix is found from
 # the file's own place, so that cmake --install --prefix P may pick any P.

@@ -1,0 +1,33 @@
+# quorvex_add_assets(<target> <files...>): copies a game's pictures, sounds and other files next
+# to the target's executable, where the engine's working folder is when the game runs. The copy
+# is made on every build of the target and only changed files are written again, so an edited
+# asset reaches the executable's folder without a reconfigure. Relative names are taken from the
+# calling CMakeLists.txt's folder; each file lands under its own name, without its folders.
+function(quorvex_add_assets target)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "quorvex_add_assets: ${target} is not a target")
+  endif()
+  if(NOT ARGN)
+    message(FATAL_ERROR "quorvex_add_assets: no files given for ${target}")
+  endif()
+  set(files "")
+  foreach(file IN LISTS ARGN)
+    get_filename_component(path "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
+      message(FATAL_ERROR "quorvex_add_assets: ${path} is not a file")
+    endif()
+    list(APPEND files "${path}")
+  endforeach()
+  # One copying target per game, whatever number of calls add files to it.
+  set(copier ${target}_quorvex_assets)
+  if(NOT TARGET ${copier})
+    add_custom_target(${copier}
+      COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+        "$<TARGET_PROPERTY:${target},QUORVEX_ASSETS>" "$<TARGET_FILE_DIR:${target}>"
+      COMMENT "Copying the assets of ${target} next to it"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    add_dependencies(${target} ${copier})
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY QUORVEX_ASSETS ${files})
+endfunction()
