@@ -26,7 +26,6 @@ class SonvraChannels : public testing::TestWithParam<const char*> {
     player.reset();
     ShutdownAudioDriver();
   }
-  static void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
   std::unique_ptr<sonvratest::headless_player> player;
 };
@@ -36,10 +35,16 @@ TEST_P(SonvraChannels, LoopedSoundStaysActiveUntilHalted) {
       LoadSoundFile(sample_of(std::vector<int16_t>(200, 1000), 2, 44100), SOUNDFLAG_LOOP);
   const auto channel = PlaySoundOn(sound, nullptr);
   ASSERT_NE(channel, nullptr);
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(ChannelActive(channel), 1) << i;
-    pause_ms(30);
-  }
+  // Active at every look while it plays on past five times its length, however slowly a busy
+  // machine runs the output.
+  int looks = 0;
+  bool active = true;
+  EXPECT_TRUE(wait_for([&] {
+    active = ChannelActive(channel) == 1;
+    ++looks;
+    return !active || (looks >= 10 && channel.As<TSonvraChannel>()->FramesPlayed() > 1000);
+  }));
+  EXPECT_TRUE(active) << "inactive at look " << looks;
   EXPECT_GT(channel.As<TSonvraChannel>()->FramesPlayed(), 1000);
   EXPECT_EQ(HaltChannel(channel), 0);
   EXPECT_EQ(ChannelActive(channel), 0);
@@ -61,7 +66,8 @@ TEST_P(SonvraChannels, HoldAndContinue) {
   EXPECT_EQ(HoldChannel(channel), 0);
   EXPECT_EQ(ChannelActive(channel), 0);
   const int held_at = channel.As<TSonvraChannel>()->FramesPlayed();
-  pause_ms(100);
+  // A tenth of a second of output mixed while held, however long that takes, plays none of it.
+  ASSERT_TRUE(outtest::wait_for_output_frames(4410));
   EXPECT_EQ(channel.As<TSonvraChannel>()->FramesPlayed(), held_at);
   EXPECT_EQ(ContinueChannel(channel), 0);
   EXPECT_EQ(ChannelActive(channel), 1);

@@ -12,13 +12,19 @@
 
 namespace {
 
-// SDL's disk audio driver plays in real time into a file, which the test then reads.
+// SDL's disk audio driver plays into a file, which the test then reads, at an eighth of real
+// time: a block of 512 frames every 93 ms. The devices mix a few fragments ahead of what plays
+// and play on in a loop when they fall behind, as a sound card does; on a busy machine their
+// thread can go without the processor for longer than a tenth of a second, which at real time
+// let the output play stale fragments again. Slowed down, the output waits for the mixing
+// thread as long as it takes to play eight blocks.
 class DiskOutput : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     folder = temp.File("");
     SetEnvironment("SDL_AUDIODRIVER", "disk");
     SetEnvironment("SDL_DISKAUDIOFILE", folder + "output.raw");
+    SetEnvironment("SDL_DISKAUDIODELAY", "93");
     InitSonvraDriverModule();
     InitOggLoaderModule();
   }
@@ -44,8 +50,8 @@ TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
     ASSERT_NE(sound, nullptr);
     const auto channel = PlaySoundOn(sound, nullptr);
     ASSERT_NE(channel, nullptr);
-    // The output runs in real time, or slower on a loaded machine: the waits follow what it has
-    // played, with bounds far beyond what a quiet machine needs.
+    // The output runs slower than real time, and slower still on a loaded machine: the waits
+    // follow what it has played, with bounds far beyond what a quiet machine needs.
     EXPECT_TRUE(
         outtest::wait_for([&] { return ChannelActive(channel) == 0; }, outtest::PROGRESS_BOUND));
     // The sound has been mixed to its end; once the output has played past what the device had
