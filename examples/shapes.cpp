@@ -4,37 +4,12 @@
 
 #include <array>
 
-// The drawing state is process-wide: whatever a piece of drawing changes stays changed. Saving
-// it first and putting it back afterwards keeps each piece to itself.
-struct SavedDrawState {
-  int32_t r, g, b, blend;
-  float alpha, rotation, scaleX, scaleY, handleX, handleY, originX, originY, lineWidth;
-  int32_t viewX, viewY, viewW, viewH;
-  SavedDrawState() {
-    GetDrawColor(r, g, b);
-    blend = GetDrawBlend();
-    alpha = GetDrawAlpha();
-    rotation = GetDrawRotation();
-    GetDrawScale(scaleX, scaleY);
-    GetDrawHandle(handleX, handleY);
-    GetDrawOrigin(originX, originY);
-    lineWidth = GetDrawLineWidth();
-    GetViewportRect(viewX, viewY, viewW, viewH);
-  }
-  ~SavedDrawState() {
-    SetDrawColor(r, g, b);
-    SetDrawBlend(blend);
-    SetDrawAlpha(alpha);
-    SetDrawRotationScale(rotation, scaleX, scaleY);
-    SetDrawHandle(handleX, handleY);
-    SetDrawOrigin(originX, originY);
-    SetDrawLineWidth(lineWidth);
-    SetViewportRect(viewX, viewY, viewW, viewH);
-  }
-};
+// The drawing state is process-wide: whatever a piece of drawing changes stays changed. A
+// TDrawStateScope saves it all first and puts it back when the block ends, so that each piece
+// keeps its changes to itself.
 
 void DrawBlendModes() {
-  SavedDrawState saved;
+  TDrawStateScope saved;
   // Translucent: half of the green over the red and the background.
   SetDrawColor(255, 0, 0);
   DrawFilledRect(40, 40, 120, 80);
@@ -60,33 +35,33 @@ void DrawBlendModes() {
 
 void DrawTransforms(int32_t frame) {
   {
-    SavedDrawState saved;  // a square turned 45 degrees about its centre: a diamond
+    TDrawStateScope saved;  // a square turned 45 degrees about its centre: a diamond
     SetDrawColor(255, 255, 255);
     SetDrawHandle(40, 40);
     SetDrawRotation(45);
     DrawFilledRect(120, 300, 80, 80);
   }
   {
-    SavedDrawState saved;  // a circle stretched twice as wide, placed through the origin
+    TDrawStateScope saved;  // a circle stretched twice as wide, placed through the origin
     SetDrawColor(255, 140, 0);
     SetDrawOrigin(260, 260);
     SetDrawScale(2, 1);
     DrawFilledOval(0, 0, 40, 40);
   }
   {
-    SavedDrawState saved;  // a thick line
+    TDrawStateScope saved;  // a thick line
     SetDrawColor(255, 0, 255);
     SetDrawLineWidth(6);
     DrawSegment(380, 260, 560, 260, 1);
   }
   {
-    SavedDrawState saved;  // a rectangle over the whole window, clipped to the viewport
+    TDrawStateScope saved;  // a rectangle over the whole window, clipped to the viewport
     SetViewportRect(380, 320, 100, 60);
     SetDrawColor(255, 255, 0);
     DrawFilledRect(0, 0, 640, 480);
   }
   {
-    SavedDrawState saved;  // a triangle that keeps turning
+    TDrawStateScope saved;  // a triangle that keeps turning
     SetDrawColor(0, 200, 255);
     SetDrawOrigin(570, 400);
     SetDrawRotation(static_cast<float>(frame * 2 % 360));
