@@ -4,8 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
+#include "tests/app/game/game_screen_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/x_server.h"
 
@@ -15,12 +15,11 @@ namespace {
 
 const fs::path kGame = fs::canonical(GAME_EXECUTABLE);
 
-bool WaitForWindow(const TXServer& x) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (x.Run("xdotool", {"search", "--name", "Quorvex Application"}) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return false;
+// The game past its start, in its frame loop: its title drawn on the screen.
+bool WaitForTitle(const TXServer& x) {
+  if (!WaitForGameWindow(x)) return false;
+  const TRef<TPixmap> shot = ScreenshotWhen(x, "game_faults_title", TitleShows);
+  return shot != nullptr && TitleShows(shot);
 }
 
 }  // namespace
@@ -31,8 +30,7 @@ TEST(GameFaults, LosingTheDisplayEndsTheGameAtOnceWithOneLine) {
   TChildProcess game(
       kGame.string(), {}, "",
       {{"DISPLAY", x.Display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_AUDIODRIVER", "dummy"}});
-  ASSERT_TRUE(WaitForWindow(x));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(WaitForTitle(x));
   ASSERT_TRUE(game.Running());
   x.Stop();
   const auto lost = std::chrono::steady_clock::now();
@@ -49,8 +47,7 @@ TEST(GameFaults, CtrlCTakesTheSignalPath) {
   TChildProcess game(
       kGame.string(), {}, "",
       {{"DISPLAY", x.Display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_AUDIODRIVER", "dummy"}});
-  ASSERT_TRUE(WaitForWindow(x));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForTitle(x));
   game.Signal(SIGINT);
   ChildResult result = game.Wait(10000);
   EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -65,8 +62,7 @@ TEST(GameFaults, WithoutASoundOutputTheGameSaysSoOnceAndPlaysSilent) {
                      {{"DISPLAY", x.Display()},
                       {"LIBGL_ALWAYS_SOFTWARE", "1"},
                       {"SDL_AUDIODRIVER", "no-such-output"}});
-  ASSERT_TRUE(WaitForWindow(x));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(WaitForTitle(x));
   ASSERT_TRUE(game.Running());
   // Escape is read while the title's prompt shows; a press waits for it.
   ASSERT_EQ(x.Run("xdotool", {"key", "Escape"}), 0);

@@ -3,12 +3,10 @@
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "pixmap/modules.h"
@@ -24,13 +22,6 @@ namespace {
 
 fs::path TempPath(const std::string& name) {
   return fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
-}
-
-bool IsRed(Rgb c) {
-  return c.r > 150 && c.g < 60 && c.b < 60;
-}
-bool IsGreen(Rgb c) {
-  return c.g > 150 && c.r < 60 && c.b < 60;
 }
 
 // Items are solid squares: count the connected patches of item colour big enough to be one.
@@ -105,30 +96,40 @@ TEST(GameProcess, TitleScreenARunTheMusicAndEscape) {
                       {"SDL_AUDIODRIVER", "disk"},
                       {"SDL_DISKAUDIOFILE", capture.string()}});
   ASSERT_TRUE(WaitForGameWindow(x));
-  Pause(2500);
 
-  TRef<TPixmap> title = Screenshot(x, "game_title");
+  TRef<TPixmap> title = ScreenshotWhen(x, "game_title", TitleShows);
   ASSERT_TRUE(title != nullptr);
-  int red = 0, green = 0;
-  for (int y = 15; y < 200; ++y)
-    for (int px = 0; px < 800; ++px) {
-      red += IsRed(At(title, px, y));
-      green += IsGreen(At(title, px, y));
-    }
+  const Heading heading = CountHeading(title);
   // "GET 100!" twice, in red and in green, scaled 12 by 15.
-  EXPECT_GT(red, 2000);
-  EXPECT_GT(green, 2000);
+  EXPECT_GT(heading.red, 2000);
+  EXPECT_GT(heading.green, 2000);
 
   // A click far from the middle starts a run: 100 items spread over the screen. Items of one
   // colour that touch count as one, and the places are random, so a run with 16 such merges was
   // seen; the lower bound only has to tell a run from the title.
   ASSERT_EQ(x.Run("xdotool", {"mousemove", "2", "598", "click", "1"}), 0);
-  Pause(1500);
-  TRef<TPixmap> run = Screenshot(x, "game_run");
+  TRef<TPixmap> run = ScreenshotWhen(x, "game_run", [&](const TRef<TPixmap>& shot) {
+    return CountHeading(shot).red < heading.red / 2;
+  });
   ASSERT_TRUE(run != nullptr);
   const int items = CountItems(run);
   EXPECT_GE(items, 70);
   EXPECT_LE(items, 100);
+
+  // The music checked below: the game plays on, however slowly, until the capture holds it.
+  const size_t skip = 2 * 8192;  // past the start, where the first block ramps in
+  const size_t length = 2 * 44100;
+  const auto musicStart = [](const std::vector<int16_t>& captured) {
+    size_t start = 0;
+    while (start < captured.size() && captured[start] == 0) ++start;
+    return start & ~size_t{1};
+  };
+  WaitUntil(
+      [&] {
+        const std::vector<int16_t> captured = ReadCapture(capture);
+        return captured.size() > musicStart(captured) + skip + length;
+      },
+      kWaitBoundMillis, 200);
 
   ASSERT_EQ(x.Run("xdotool", {"key", "Escape"}), 0);
   ChildResult result = game.Wait(20000);
@@ -142,11 +143,7 @@ TEST(GameProcess, TitleScreenARunTheMusicAndEscape) {
   ASSERT_EQ(channels, 2);
   std::vector<int16_t> captured = ReadCapture(capture);
   fs::remove(capture);
-  size_t start = 0;
-  while (start < captured.size() && captured[start] == 0) ++start;
-  start &= ~size_t{1};
-  const size_t skip = 2 * 8192;  // past the start, where the first block ramps in
-  const size_t length = 2 * 44100;
+  const size_t start = musicStart(captured);
   ASSERT_GT(captured.size(), start + skip + length);
   size_t same = 0;
   for (size_t i = skip; i < skip + length; ++i) same += captured[start + i] == music[i];

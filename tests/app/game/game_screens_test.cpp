@@ -2,10 +2,9 @@
 // cannot switch modes, so the game's picture is shown scaled to fit, on black bars.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "pixmap/modules.h"
 #include "pixmap/pixmap.h"
@@ -41,6 +40,30 @@ Counts CountColours(const TRef<TPixmap>& p, const TPictureFit& fit, int left, in
   return c;
 }
 
+// The centre of the yellow pixels, the dot the game draws where it reads the pointer.
+struct Dot {
+  long pixels = 0;
+  double x = 0, y = 0;
+};
+Dot FindDot(const TRef<TPixmap>& p) {
+  long sumX = 0, sumY = 0;
+  Dot dot;
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x) {
+      Rgb v = At(p, x, y);
+      if (v.r > 180 && v.g > 180 && v.b < 100) {
+        sumX += x;
+        sumY += y;
+        ++dot.pixels;
+      }
+    }
+  if (dot.pixels > 0) {
+    dot.x = double(sumX) / dot.pixels;
+    dot.y = double(sumY) / dot.pixels;
+  }
+  return dot;
+}
+
 struct ScreenCase {
   int width, height;
 };
@@ -61,16 +84,14 @@ TEST_P(GameScreens, TitleShowsScaledClicksStartARunAndEscapeEnds) {
 
   // "GET 100!" twice, in red and in green, over the top of the picture. A loaded machine may
   // take a while to show the first frames of a large screen.
-  TRef<TPixmap> title;
-  Counts heading;
-  for (int attempt = 0; attempt < 15; ++attempt) {
-    Pause(1000);
-    title = Screenshot(x, "game_title_" + size);
-    ASSERT_TRUE(title != nullptr);
-    ASSERT_EQ(title->width, screen.width);
-    heading = CountColours(title, fit, 0, 15, 800, 200);
-    if (heading.red > 2000 * area && heading.green > 2000 * area) break;
-  }
+  const auto headingShows = [&](const TRef<TPixmap>& shot) {
+    const Counts c = CountColours(shot, fit, 0, 15, 800, 200);
+    return c.red > 2000 * area && c.green > 2000 * area;
+  };
+  TRef<TPixmap> title = ScreenshotWhen(x, "game_title_" + size, headingShows);
+  ASSERT_TRUE(title != nullptr);
+  ASSERT_EQ(title->width, screen.width);
+  const Counts heading = CountColours(title, fit, 0, 15, 800, 200);
   EXPECT_GT(heading.red, 2000 * area) << size;
   EXPECT_GT(heading.green, 2000 * area) << size;
   // The bars beside the picture stay black.
@@ -81,36 +102,37 @@ TEST_P(GameScreens, TitleShowsScaledClicksStartARunAndEscapeEnds) {
     }
   }
 
-  // A click, where the screen shows the picture's bottom-left corner, starts a run.
+  // A click, where the screen shows the picture's bottom-left corner, starts a run: the title
+  // goes.
   int32_t cx = 2, cy = 598;
   PictureToArea(fit, 800, 600, cx, cy);
   ASSERT_EQ(x.Run("xdotool", {"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"}),
             0);
-  Pause(1000);
+  const auto titleGone = [&](const TRef<TPixmap>& shot) {
+    return CountColours(shot, fit, 0, 15, 800, 200).red < heading.red / 2;
+  };
+  ASSERT_TRUE(ScreenshotWhen(x, "game_run_" + size, titleGone) != nullptr);
   // The game draws a yellow dot where it reads the pointer: it is under the screen's pointer.
+  // The game reads the pointer and draws the dot in a frame of its own after the move, so the
+  // screenshots go on until one shows the dot there.
   int32_t px = 600, py = 150;
   int32_t sx = px, sy = py;
   PictureToArea(fit, 800, 600, sx, sy);
   ASSERT_EQ(x.Run("xdotool", {"mousemove", std::to_string(sx), std::to_string(sy)}), 0);
-  Pause(1000);
-  TRef<TPixmap> run = Screenshot(x, "game_run_" + size);
+  const auto dotUnderPointer = [&](const TRef<TPixmap>& shot) {
+    const Dot dot = FindDot(shot);
+    return titleGone(shot) && (fit.Width < 800 || (dot.pixels > 0 && std::abs(dot.x - sx) <= 3.0 &&
+                                                   std::abs(dot.y - sy) <= 3.0));
+  };
+  TRef<TPixmap> run = ScreenshotWhen(x, "game_run_" + size, dotUnderPointer);
   ASSERT_TRUE(run != nullptr);
   Counts runHeading = CountColours(run, fit, 0, 15, 800, 200);
   EXPECT_LT(runHeading.red, heading.red / 2) << "the title is gone";
   if (fit.Width >= 800) {
-    long sumX = 0, sumY = 0, dots = 0;
-    for (int y = 0; y < screen.height; ++y)
-      for (int xx = 0; xx < screen.width; ++xx) {
-        Rgb v = At(run, xx, y);
-        if (v.r > 180 && v.g > 180 && v.b < 100) {
-          sumX += xx;
-          sumY += y;
-          ++dots;
-        }
-      }
-    ASSERT_GT(dots, 0) << "no pointer dot on " << size;
-    EXPECT_NEAR(double(sumX) / dots, sx, 3.0) << size;
-    EXPECT_NEAR(double(sumY) / dots, sy, 3.0) << size;
+    const Dot dot = FindDot(run);
+    ASSERT_GT(dot.pixels, 0) << "no pointer dot on " << size;
+    EXPECT_NEAR(dot.x, sx, 3.0) << size;
+    EXPECT_NEAR(dot.y, sy, 3.0) << size;
   }
 
   ASSERT_EQ(x.Run("xdotool", {"key", "Escape"}), 0);
