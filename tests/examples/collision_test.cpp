@@ -5,8 +5,9 @@ TEST(CollisionExample, ColoursWhatTouchesRedAndTheRestGreen) {
   ASSERT_TRUE(run.Ready());
   const Rgb red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
   ASSERT_TRUE(run.Do({"mousemove", "40", "440"}));
-  Pause(400);
-  TRef<TPixmap> apart = run.Screenshot();
+  TRef<TPixmap> apart = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(shot, {{40, 440, green}, {40 + 11, 440, green}});
+  });
   ASSERT_TRUE(apart != nullptr);
   // The square sits in the ring's hole: their boxes overlap, their pixels do not.
   EXPECT_PIXEL(apart, 182, 200, green.r, green.g, green.b);
@@ -27,8 +28,9 @@ TEST(CollisionExample, ColoursWhatTouchesRedAndTheRestGreen) {
 
   // Moved onto the ring's right side: the diamond and the ring turn red, the square stays green.
   ASSERT_TRUE(run.Do({"mousemove", "190", "200"}));
-  Pause(400);
-  TRef<TPixmap> touching = run.Screenshot();
+  TRef<TPixmap> touching = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(shot, {{190, 200, red}, {118, 200, red}});
+  });
   ASSERT_TRUE(touching != nullptr);
   EXPECT_PIXEL(touching, 190, 200, red.r, red.g, red.b);
   EXPECT_PIXEL(touching, 118, 200, red.r, red.g, red.b);

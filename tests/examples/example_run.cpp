@@ -1,20 +1,16 @@
 #include "tests/examples/example_run.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <thread>
 
 #include "pixmap/modules.h"
 #include "pixmap/pixmap_loader.h"
+#include "tests/support/shot_copy.h"
+#include "tests/support/wait_until.h"
 
 namespace fs = std::filesystem;
-
-void Pause(int millis) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(millis));
-}
 
 ExampleRun::ExampleRun(const std::string& name,
                        const std::vector<std::pair<std::string, std::string>>& env)
@@ -27,15 +23,22 @@ ExampleRun::ExampleRun(const std::string& name,
   // Started from elsewhere, as a user would: an example finds its files next to itself.
   child_ = std::make_unique<TChildProcess>(program.string(), std::vector<std::string>{},
                                            fs::temp_directory_path().string(), all);
-  for (int attempt = 0; attempt < 100 && !ready_; ++attempt) {
-    ready_ = x_.Run("xdotool", {"search", "--name", name + " example"}) == 0;
-    if (!ready_) Pause(200);
-  }
-  // At the screen's top left, window and screen pixels are the same; then a few frames drawn.
+  ready_ = WaitUntil(
+      [&] {
+        return x_.Run("xdotool", {"search", "--name", name + " example"}) == 0;
+      },
+      kWaitBoundMillis, 200);
+  // At the screen's top left, window and screen pixels are the same; then a frame drawn, which
+  // puts something other than black on the screen.
   if (ready_)
     ready_ =
         x_.Run("xdotool", {"search", "--name", name + " example", "windowmove", "0", "0"}) == 0;
-  if (ready_) Pause(1000);
+  if (ready_) {
+    const auto drawn = [](const TRef<TPixmap>& shot) {
+      return shot != nullptr && CountNear(shot, 0, 0, 640, 480, {0, 0, 0}, 0) < 640 * 480;
+    };
+    ready_ = drawn(TakeUntil([&] { return Take(); }, drawn));
+  }
 }
 
 ExampleRun::~ExampleRun() {
@@ -46,11 +49,27 @@ bool ExampleRun::Do(const std::vector<std::string>& args) const {
   return x_.Run("xdotool", args) == 0;
 }
 
-TRef<TPixmap> ExampleRun::Screenshot() {
+TRef<TPixmap> ExampleRun::Take() {
   shot_ = (fs::current_path() / ("example_" + name_ + ".png")).string();
   if (x_.Run("import", {"-window", "root", shot_}) != 0) return nullptr;
   InitPixmapModule();
   return LoadPixmapFrom(Str(shot_));
+}
+
+TRef<TPixmap> ExampleRun::Keep(TRef<TPixmap> shot) {
+  if (shot != nullptr) {
+    EXPECT_TRUE(KeepShot(shot_, "example_" + name_ + "_" + std::to_string(++shots_)));
+  }
+  return shot;
+}
+
+TRef<TPixmap> ExampleRun::Screenshot() {
+  return Keep(Take());
+}
+
+TRef<TPixmap> ExampleRun::ScreenshotWhen(const std::function<bool(const TRef<TPixmap>&)>& shows) {
+  return Keep(TakeUntil([&] { return Take(); },
+                        [&](const TRef<TPixmap>& shot) { return shot != nullptr && shows(shot); }));
 }
 
 ChildResult ExampleRun::PressEscape() {
@@ -70,6 +89,12 @@ Rgb PixelAt(const TRef<TPixmap>& p, int x, int y) {
 bool Near(Rgb c, Rgb want, int tolerance) {
   return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
          std::abs(c.b - want.b) <= tolerance;
+}
+
+bool ShowsPixels(const TRef<TPixmap>& shot, std::initializer_list<PixelIs> pixels) {
+  for (const PixelIs& p : pixels)
+    if (!Near(PixelAt(shot, p.x, p.y), p.colour)) return false;
+  return true;
 }
 
 int CountNear(const TRef<TPixmap>& p, int x0, int y0, int x1, int y1, Rgb want, int tolerance) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,16 +26,27 @@ class ExampleRun {
   // xdotool with these arguments on the example's display; true when it succeeded.
   bool Do(const std::vector<std::string>& args) const;
   // The screen as it is now. It is kept in the build folder as example_<name>.png while the test
-  // fails, so the image the checks saw can be looked at.
+  // fails, so the image the checks saw can be looked at, and copied as example_<name>_<n>.png,
+  // n counting from 1, into the folder of QUORVEX_SHOT_DIR when that is set.
   TRef<TPixmap> Screenshot();
+  // Screenshots until one shows what shows(shot) looks for, or the bound passes; the last one
+  // (null when taking it failed), kept as one screenshot. The program draws in its own time, later
+  // on a busy machine: a screenshot after a fixed pause may come before the frame that answers the
+  // input.
+  TRef<TPixmap> ScreenshotWhen(const std::function<bool(const TRef<TPixmap>&)>& shows);
   // Sends Escape and answers how the program ended.
   ChildResult PressEscape();
 
  private:
+  // A screenshot into shot_, and the copy kept of one the test looks at.
+  TRef<TPixmap> Take();
+  TRef<TPixmap> Keep(TRef<TPixmap> shot);
+
   std::string name_;
   TXServer x_{"640x480x24"};
   std::unique_ptr<TChildProcess> child_;
   std::string shot_;
+  int shots_ = 0;
   bool ready_ = false;
 };
 
@@ -46,7 +59,14 @@ Rgb PixelAt(const TRef<TPixmap>& p, int x, int y);
 bool Near(Rgb c, Rgb want, int tolerance = 24);
 // Pixels in [x0, x1) x [y0, y1) near the colour.
 int CountNear(const TRef<TPixmap>& p, int x0, int y0, int x1, int y1, Rgb want, int tolerance = 24);
-void Pause(int millis);
+
+// A pixel the screen should show: at (x, y), near the colour.
+struct PixelIs {
+  int x, y;
+  Rgb colour;
+};
+// Whether the screenshot shows every one of the pixels; a condition for ScreenshotWhen.
+bool ShowsPixels(const TRef<TPixmap>& shot, std::initializer_list<PixelIs> pixels);
 
 // Leftmost and rightmost columns, top and bottom rows of the pixels near the colour in
 // [x0, x1) x [y0, y1); right and bottom are -1 when there are none.

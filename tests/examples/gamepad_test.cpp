@@ -21,8 +21,9 @@ TEST(GamepadExample, WithoutAPadDrawsEmptySlotsAndTheKeyboardMovesTheControls) {
   // The arrows push the left stick to the bottom right, as far as a stick goes, Space holds A, Z
   // pulls the left trigger.
   ASSERT_TRUE(run.Do({"keydown", "Right", "keydown", "Down", "keydown", "space", "keydown", "z"}));
-  Pause(300);
-  TRef<TPixmap> held = run.Screenshot();
+  TRef<TPixmap> held = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(shot, {{195, 235, dot}, {buttonA, buttons, lit}, {505, 145, trigger}});
+  });
   ASSERT_TRUE(run.Do({"keyup", "Right", "keyup", "Down", "keyup", "space", "keyup", "z"}));
   ASSERT_TRUE(held != nullptr);
   EXPECT_PIXEL(held, 195, 235, dot.r, dot.g, dot.b);
@@ -35,8 +36,9 @@ TEST(GamepadExample, WithoutAPadDrawsEmptySlotsAndTheKeyboardMovesTheControls) {
   EXPECT_PIXEL(held, 555, 150, idle.r, idle.g, idle.b);
 
   // Let go, everything returns.
-  Pause(300);
-  TRef<TPixmap> released = run.Screenshot();
+  TRef<TPixmap> released = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(shot, {{160, 200, dot}, {buttonA, buttons, idle}, {505, 150, idle}});
+  });
   ASSERT_TRUE(released != nullptr);
   EXPECT_PIXEL(released, 160, 200, dot.r, dot.g, dot.b);
   EXPECT_PIXEL(released, buttonA, buttons, idle.r, idle.g, idle.b);

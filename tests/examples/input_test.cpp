@@ -12,8 +12,10 @@ TEST(InputExample, ShowsHeldKeysHitCountsPointerAndWheel) {
   // Right held for half a second moves the box; the pointer ends at (450, 200).
   ASSERT_TRUE(run.Do({"keydown", "Right", "sleep", "0.5", "keyup", "Right"}));
   ASSERT_TRUE(run.Do({"mousemove", "450", "200"}));
-  Pause(500);
-  TRef<TPixmap> shot = run.Screenshot();
+  // The pointer's move comes last: once the cross shows there, the program has read every input.
+  TRef<TPixmap> shot = run.ScreenshotWhen([](const TRef<TPixmap>& s) {
+    return ShowsPixels(s, {{450, 200, {255, 255, 255}}, {441, 200, {255, 255, 255}}});
+  });
   ASSERT_TRUE(shot != nullptr);
 
   // Tallies: a square per press, none after the last.

@@ -12,8 +12,9 @@ TEST(MusicExample, StreamsTheMusicWithVolumeAndPause) {
 
   // Paused and two steps quieter.
   ASSERT_TRUE(run.Do({"key", "--delay", "80", "space", "Down", "Down"}));
-  Pause(500);
-  TRef<TPixmap> changed = run.Screenshot();
+  TRef<TPixmap> changed = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(shot, {{16, 88, grey}, {120 + 160 + 2, 208, black}});
+  });
   ASSERT_TRUE(changed != nullptr);
   EXPECT_PIXEL(changed, 16, 88, grey.r, grey.g, grey.b);
   EXPECT_PIXEL(changed, 120 + 160 - 2, 208, bar.r, bar.g, bar.b);
@@ -21,8 +22,9 @@ TEST(MusicExample, StreamsTheMusicWithVolumeAndPause) {
 
   // Continued.
   ASSERT_TRUE(run.Do({"key", "space"}));
-  Pause(300);
-  TRef<TPixmap> again = run.Screenshot();
+  TRef<TPixmap> again = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(shot, {{16, 88, green}});
+  });
   ASSERT_TRUE(again != nullptr);
   EXPECT_PIXEL(again, 16, 88, green.r, green.g, green.b);
 

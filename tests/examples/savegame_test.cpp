@@ -21,15 +21,17 @@ TEST(SaveGameExample, LoadsWhatWasSavedAndContinuesItAtTheNextStart) {
     ASSERT_TRUE(run.Do({"key", "--delay", "60", "Right", "Right", "Right", "s"}));
     ASSERT_TRUE(run.Do(
         {"key", "--delay", "60", "Right", "Right", "Right", "Right", "Right", "Right", "Right"}));
-    Pause(300);
-    TRef<TPixmap> before = run.Screenshot();
+    TRef<TPixmap> before = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+      return ShowsPixels(shot, {{300, 240, player}, {99, 48, gem}});
+    });
     ASSERT_TRUE(before != nullptr);
     EXPECT_PIXEL(before, 300, 240, player.r, player.g, player.b);
     EXPECT_PIXEL(before, 85, 48, gem.r, gem.g, gem.b);
     EXPECT_PIXEL(before, 99, 48, gem.r, gem.g, gem.b);
     ASSERT_TRUE(run.Do({"key", "l"}));
-    Pause(300);
-    TRef<TPixmap> loaded = run.Screenshot();
+    TRef<TPixmap> loaded = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+      return ShowsPixels(shot, {{160, 240, player}, {300, 240, gem}});
+    });
     ASSERT_TRUE(loaded != nullptr);
     EXPECT_PIXEL(loaded, 160, 240, player.r, player.g, player.b);
     EXPECT_PIXEL(loaded, 300, 240, gem.r, gem.g, gem.b);

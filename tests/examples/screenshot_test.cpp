@@ -22,8 +22,9 @@ TEST(ScreenshotExample, SavesTheSceneAsPngFilesAndShowsTheLastOneLoadedBack) {
     EXPECT_FALSE(fs::exists(folder / "shot-1.png"));
 
     ASSERT_TRUE(run.Do({"key", "--delay", "80", "s", "F12"}));
-    Pause(400);
-    TRef<TPixmap> after = run.Screenshot();
+    TRef<TPixmap> after = run.ScreenshotWhen([](const TRef<TPixmap>& shot) {
+      return ShowsPixels(shot, {{485, 390, {255, 0, 0}}, {555, 390, {0, 0, 255}}});
+    });
     ASSERT_TRUE(after != nullptr);
     // The scene at a quarter of its size, loaded back from the last file: red, green and blue
     // bars from (470, 365), (505, 365) and (540, 365), each 30 by 50.

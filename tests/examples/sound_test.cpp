@@ -29,8 +29,11 @@ TEST(SoundExample, ShowsEachChannelsPanVolumeAndPause) {
 
   // Channel 2: paused, panned three steps left, two steps louder.
   ASSERT_TRUE(run.Do({"key", "--delay", "80", "2", "space", "Left", "Left", "Left", "Up", "Up"}));
-  Pause(500);
-  TRef<TPixmap> changed = run.Screenshot();
+  TRef<TPixmap> changed = run.ScreenshotWhen([&](const TRef<TPixmap>& shot) {
+    return ShowsPixels(
+        shot,
+        {{16, RowY(1) + 8, grey}, {420, RowY(1) + 26, marker}, {120 + 200 - 2, RowY(1) + 60, bar}});
+  });
   ASSERT_TRUE(changed != nullptr);
   EXPECT_PIXEL(changed, 16, RowY(1) + 8, grey.r, grey.g, grey.b);
   EXPECT_PIXEL(changed, 420, RowY(1) + 26, marker.r, marker.g, marker.b);

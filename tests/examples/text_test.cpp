@@ -4,8 +4,10 @@ TEST(TextExample, DrawsTheWordAtFourScalesTurnedTextAndWhatIsTyped) {
   ExampleRun run("text");
   ASSERT_TRUE(run.Ready());
   ASSERT_TRUE(run.Do({"type", "--delay", "50", "Hi there"}));
-  Pause(500);
-  TRef<TPixmap> shot = run.Screenshot();
+  // Each typed character shows when drawn: wait for all eight.
+  TRef<TPixmap> shot = run.ScreenshotWhen([](const TRef<TPixmap>& s) {
+    return ExtentOf(s, {255, 160, 0}).right > 40 + 7 * 16;
+  });
   ASSERT_TRUE(shot != nullptr);
 
   // The same word, its ink growing with the square of the scale.
