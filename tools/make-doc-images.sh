@@ -36,7 +36,7 @@ cmake --build "$build" -j2 --target test_examples test_game >/dev/null
 keep() {
   local from=$shots/$1.png to=$root/docs/images/$2.png
   if [ ! -f "$from" ]; then
-    echo "make-doc-images: no screenshot $1.png from the tests; kept: $(ls "$shots" | tr '\n' ' ')" >&2
+    echo "make-doc-images: no screenshot $1.png from the tests; kept: $(cd "$shots" && echo *)" >&2
     exit 1
   fi
   convert "$from" -strip +dither -colors 256 -define png:compression-level=9 "$to"
