@@ -80,8 +80,10 @@ for ((run = 1; run <= runs; ++run)); do
       echo "run $run, $suite: passed in $(($(date +%s) - suite_start)) s"
     else
       echo "run $run, $suite: FAILED in $(($(date +%s) - suite_start)) s, log in $log"
+      # The failed tests' names, once each, from the whole binaries' and CTest's summaries.
       grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+|^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception)' \
-        "$log" | sed 's/^/    /' | sort -u
+        "$log" | sed -E 's/^\[  FAILED  \] ([^ ,]+).*/\1/; s/^[[:space:]]+[0-9]+ - ([^ ]+).*/\1/' |
+        sort -u | sed 's/^/    /'
     fi
   done
   echo "round $run took $(($(date +%s) - round_start)) s"
