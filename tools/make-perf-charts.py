@@ -52,7 +52,7 @@ def parse_comment(text, where):
     m = re.match(r"chart\s+(\S+\.svg):(.*)$", text, re.S)
     if not m:
         raise ValueError(f"line {where}: a chart comment reads 'chart NAME.svg: ...'")
-    spec = {"name": m.group(1), "rows": None, "title": "", "unit": ""}
+    chart = {"name": m.group(1), "rows": None, "title": "", "unit": ""}
     for part in m.group(2).split(";"):
         part = part.strip()
         if not part:
@@ -61,16 +61,16 @@ def parse_comment(text, where):
         values = re.findall(r'"([^"]*)"|([^,\s][^,]*)', rest)
         values = [a or b.strip() for a, b in values]
         if key == "series":
-            spec["series"] = values
+            chart["series"] = values
         elif key == "rows":
-            spec["rows"] = values
+            chart["rows"] = values
         elif key in ("title", "unit"):
-            spec[key] = values[0]
+            chart[key] = values[0]
         else:
             raise ValueError(f"line {where}: unknown key {key!r}")
-    if not spec.get("series"):
+    if not chart.get("series"):
         raise ValueError(f"line {where}: the chart names no series")
-    return spec
+    return chart
 
 
 def number(cell, where):
@@ -93,16 +93,16 @@ def plain(label):
     return label.replace("`", "")
 
 
-def svg_chart(spec, header, rows, where):
+def svg_chart(chart, header, rows, where):
     columns = []
-    for s in spec["series"]:
+    for s in chart["series"]:
         if s not in header:
             raise ValueError(f"line {where}: no column {s!r} in {header}")
         columns.append(header.index(s))
-    if spec["rows"] is not None:
-        keep = [r for r in rows if r[0] in spec["rows"]]
-        if len(keep) != len(spec["rows"]):
-            raise ValueError(f"line {where}: rows {spec['rows']} are not all in the table")
+    if chart["rows"] is not None:
+        keep = [r for r in rows if r[0] in chart["rows"]]
+        if len(keep) != len(chart["rows"]):
+            raise ValueError(f"line {where}: rows {chart['rows']} are not all in the table")
         rows = keep
     data = [(row_label(r[0], plain(header[0])), [number(r[c], where) for c in columns])
             for r in rows]
@@ -118,7 +118,7 @@ def svg_chart(spec, header, rows, where):
            f'font-size="12">',
            f'<rect width="{width}" height="{height}" fill="#ffffff"/>',
            f'<text x="10" y="22" font-size="14" font-weight="bold">'
-           f'{html.escape(spec["title"])}</text>']
+           f'{html.escape(chart["title"])}</text>']
     for i, c in enumerate(columns):
         x = 10 + (i % 2) * 320
         y = legend_y + 22 * (i // 2)
@@ -140,7 +140,7 @@ def svg_chart(spec, header, rows, where):
     out.append(f'<line x1="{label_w}" y1="{y0 - 4}" x2="{label_w}" y2="{axis_y}" '
                f'stroke="#444444"/>')
     out.append(f'<text x="{label_w}" y="{axis_y + 18}" fill="#444444">'
-               f'{html.escape(spec["unit"])}</text>')
+               f'{html.escape(chart["unit"])}</text>')
     out.append("</svg>")
     return "\n".join(out) + "\n"
 
@@ -158,9 +158,9 @@ def charts(lines):
                     raise ValueError(f"line {start + 1}: the chart comment does not end")
                 text += " " + lines[i].strip()
             text = text.rstrip()[:-3].strip()
-            spec = parse_comment(text, start + 1)
+            chart = parse_comment(text, start + 1)
             header, rows = table_above(lines, start)
-            found.append((spec["name"], svg_chart(spec, header, rows, start + 1)))
+            found.append((chart["name"], svg_chart(chart, header, rows, start + 1)))
         i += 1
     return found
 
