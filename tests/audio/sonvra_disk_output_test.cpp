@@ -12,9 +12,9 @@
 
 namespace {
 
-// SDL's disk audio driver plays into a file, which the test then reads, at an eighth of real
-// time: a block of 512 frames every 93 ms. The devices mix a few fragments ahead of what plays
-// and play on in a loop when they fall behind, as a sound card does; on a busy machine their
+// SDL's disk audio driver plays into a file, which the test then reads, on Linux at an eighth
+// of real time: a block of 512 frames every 93 ms. The devices mix a few fragments ahead of what
+// plays and play on in a loop when they fall behind, as a sound card does; on a busy machine their
 // thread can go without the processor for longer than a tenth of a second, which at real time
 // let the output play stale fragments again. Slowed down, the output waits for the mixing
 // thread as long as it takes to play eight blocks.
@@ -24,7 +24,11 @@ class DiskOutput : public testing::TestWithParam<const char*> {
     folder = temp.File("");
     SetEnvironment("SDL_AUDIODRIVER", "disk");
     SetEnvironment("SDL_DISKAUDIOFILE", folder + "output.raw");
+#ifndef _WIN32
+    // Not on Windows: there SDL reads its variables into one shared buffer, and the delay read
+    // after the file name would become the file name.
     SetEnvironment("SDL_DISKAUDIODELAY", "93");
+#endif
     InitSonvraDriverModule();
     InitOggLoaderModule();
   }
