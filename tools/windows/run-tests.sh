@@ -8,6 +8,11 @@ cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build-windows}" && pwd)
 root=$PWD
 export LIBGL_ALWAYS_SOFTWARE=1
+# A Wine server kept from the build has its services started without this X server; left
+# running, a test's first window starts them again inside that test, where they hold its output
+# open and CTest waits for them until the test's time runs out.
+WINEPREFIX=$build/wine wineserver -k 2>/dev/null || true
+WINEPREFIX=$build/wine wineserver -w 2>/dev/null || true
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   set -euo pipefail
   source "$0/tools/windows/wine-env.sh" "$1"
