@@ -33,6 +33,18 @@ const char* SkipPlus(const std::string& text) {
   return p;
 }
 
+// The number the whole of the trimmed text spells, else the fallback.
+template <typename T>
+T NumberFromText(std::u16string_view text, T fallback) {
+  std::string bytes;
+  if (!TrimmedAscii(text, bytes) || bytes.empty()) return fallback;
+  const char* end = bytes.data() + bytes.size();
+  T value{};
+  const auto [stop, error] = std::from_chars(SkipPlus(bytes), end, value);
+  if (error != std::errc() || stop != end) return fallback;
+  return value;
+}
+
 }  // namespace
 
 TString StringFromBytes(std::string_view bytes) {
@@ -52,23 +64,11 @@ TString StringFromInt(int64_t value) {
 }
 
 int32_t StringToInt(std::u16string_view text, int32_t fallback) {
-  std::string bytes;
-  if (!TrimmedAscii(text, bytes) || bytes.empty()) return fallback;
-  const char* end = bytes.data() + bytes.size();
-  int32_t value = 0;
-  const auto [stop, error] = std::from_chars(SkipPlus(bytes), end, value);
-  if (error != std::errc() || stop != end) return fallback;
-  return value;
+  return NumberFromText(text, fallback);
 }
 
 float StringToFloat(std::u16string_view text, float fallback) {
-  std::string bytes;
-  if (!TrimmedAscii(text, bytes) || bytes.empty()) return fallback;
-  const char* end = bytes.data() + bytes.size();
-  float value = 0.0f;
-  const auto [stop, error] = std::from_chars(SkipPlus(bytes), end, value);
-  if (error != std::errc() || stop != end) return fallback;
-  return value;
+  return NumberFromText(text, fallback);
 }
 
 TString StringFromFloat(float value, int32_t digits) {
