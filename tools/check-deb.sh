@@ -107,20 +107,7 @@ mkdir -p "$work/pc"
 # shellcheck disable=SC2046
 quiet g++ -o "$work/pc/catch" tests/package/catch.cpp $(pkg-config --cflags --libs quorvex)
 
-# Each build on a private X server: the window shows the white bat on black, then Escape ends
-# the game with exit code 0 and the best score is saved.
-play() {
-  local game=$1 log=$work/play.log
-  rm -rf "$work/data"
-  XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" \
-    bash "$root/tools/check-package-run.sh" "$game" "$work/shot.png" >"$log" 2>&1 || {
-    cat "$log" >&2
-    fail "$game: failed"
-  }
-  [ -f "$work/data/catch/best.txt" ] || fail "$game: no best score saved in the data folder"
-  echo "$game: ok"
-}
+play() { bash tools/play-package-game.sh "$1" "$work" || fail "$1: not played through"; }
 play "$work/find/catch"
 play "$work/pc/catch"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Inside an X server: starts the game, waits for its window, checks the screen and sends Escape.
-# The game's exit code must be 0. Used by tools/check-package.sh.
+# The game's exit code must be 0. Used by tools/play-package-game.sh.
 set -euo pipefail
 game=$1
 shot=$2

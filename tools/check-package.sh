@@ -51,25 +51,7 @@ mkdir -p "$work/pc"
 g++ -o "$work/pc/catch" tests/package/catch.cpp \
   $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs quorvex)
 
-# Runs one build of the game on a private X server: the window shows the white bat on black,
-# then Escape ends the game with exit code 0 and the best score is saved.
-play() {
-  local game=$1 log=$work/play.log
-  rm -rf "$work/data"
-  XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" \
-    bash "$root/tools/check-package-run.sh" "$game" "$work/shot.png" >"$log" 2>&1 || {
-    cat "$log" >&2
-    echo "$game: failed" >&2
-    exit 1
-  }
-  if [ ! -f "$work/data/catch/best.txt" ]; then
-    cat "$log" >&2
-    echo "$game: no best score saved in the data folder" >&2
-    exit 1
-  fi
-  echo "$game: ok"
-}
+play() { bash tools/play-package-game.sh "$1" "$work"; }
 play "$work/find/catch"
 play "$work/sub/catch"
 play "$work/pc/catch"
