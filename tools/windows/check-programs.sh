@@ -23,7 +23,7 @@ source tools/windows/drive.sh
 check_game() {
   unzip -q "$build/get100-windows.zip" -d "$shots"
   if ! start "$shots/get100/get100.exe" "Quorvex Application"; then
-    fail "get100.exe: no window ($(tail -n 5 "$shots/Quorvex Application.log"))"
+    fail "get100.exe: no window ($(why_no_window "Quorvex Application"))"
     return
   fi
   local title red=0 green=0

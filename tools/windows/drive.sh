@@ -32,13 +32,28 @@ start() {
   return 1
 }
 
-# Presses Escape in the window and waits up to 30 s for exit code 0.
+# Why start found no window named $1: the program's exit code or that it still runs, and its log.
+why_no_window() {
+  local status=0
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "still running after 60 s; $(tail -n 5 "$shots/$1.log")"
+    kill "$pid"
+    return
+  fi
+  wait "$pid" || status=$?
+  echo "ended with exit code $status; $(tail -n 5 "$shots/$1.log")"
+}
+
+# Presses Escape in the window and waits up to 30 s for exit code 0. The key goes through the
+# focused window as a typed key would. Only if that has not ended the program in 15 s is it also
+# sent to the window directly: sent both ways at once, the second Escape sometimes outlived the
+# program it was meant for and ended the next one as it started.
 escape_ends() {
-  local name=$1 status=0
-  xdotool key --window "$window" Escape 2>/dev/null || true
+  local name=$1 status=0 try
   xdotool windowfocus "$window" key Escape 2>/dev/null || true
-  for _ in $(seq 150); do
+  for try in $(seq 150); do
     kill -0 "$pid" 2>/dev/null || break
+    [ "$try" -eq 75 ] && { xdotool key --window "$window" Escape 2>/dev/null || true; }
     sleep 0.2
   done
   if kill -0 "$pid" 2>/dev/null; then
@@ -57,16 +72,21 @@ check_example() {
   local example=$1 name=$2 background=$3
   shift 3
   if ! start "$examples/$example.exe" "$name"; then
-    fail "$example.exe: no window ($(tail -n 5 "$shots/$name.log"))"
+    fail "$example.exe: no window ($(why_no_window "$name"))"
     return
   fi
-  local picture origin ok=0 bad=""
-  for _ in $(seq 30); do
+  local picture origin ok=0 bad="" try
+  for try in $(seq 30); do
     sleep 0.5
-    picture=$(shot "$example")
-    origin=$(convert "$picture" -fill black +opaque "rgb($background)" -fill white \
+    # Each try keeps its own screenshot, so that a failure shows how the window came up.
+    picture=$(shot "$example-$try")
+    if ! origin=$(convert "$picture" -fill black +opaque "rgb($background)" -fill white \
       -opaque "rgb($background)" -bordercolor black -border 1 -trim -format '%X %Y' info: \
-      2>/dev/null) || continue
+      2>&1); then
+      ok=0
+      bad=" no background colour $background on try $try ($origin);"
+      continue
+    fi
     read -r ox oy <<<"${origin//+/}"
     # Less the border added so that a window in the corner is found too.
     ox=$((ox - 1)) oy=$((oy - 1))
@@ -78,12 +98,14 @@ check_example() {
       IFS=, read -r pr pg pb <<<"$(pixel "$picture" $((ox + x)) $((oy + y)))"
       if ((pr < r - 8 || pr > r + 8 || pg < g - 8 || pg > g + 8 || pb < b - 8 || pb > b + 8)); then
         ok=0
-        bad+=" ($x,$y) is $pr,$pg,$pb, not $r,$g,$b;"
+        bad+=" ($x,$y) is $pr,$pg,$pb, not $r,$g,$b on try $try, window at $ox,$oy;"
       fi
     done
     [ "$ok" -eq 1 ] && break
   done
   if [ "$ok" -eq 1 ]; then
+    mv "$picture" "$shots/$example.png"
+    rm -f "$shots/$example"-*.png
     echo "ok   $example.exe: draws as it should"
   else
     fail "$example.exe:$bad see $picture"
