@@ -1,13 +1,10 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
+#include <memory>
 
-// A one-shot timer with a thread of its own, the stand-in for the multimedia timer: each
-// Schedule fires the callback once on that thread, and the callback may schedule the next
+// A one-shot timer, the multimedia timer on Windows and a thread of its own elsewhere: each
+// Schedule fires the callback once on the timer's thread, and the callback may schedule the next
 // firing itself, which makes a chain. Destroying the timer waits for a callback in progress and
 // drops the pending firing, so the chain ends there; Stop does the same and keeps the object.
 class TOneShotTimer {
@@ -19,26 +16,17 @@ class TOneShotTimer {
   TOneShotTimer& operator=(const TOneShotTimer&) = delete;
 
   // Arms the timer to fire once, millis from now, replacing a firing still pending. Answers the
-  // firing's id, never 0. Takes the timer's own lock for a moment, also from the callback.
+  // firing's id, never 0. Safe from the callback.
   uint32_t Schedule(int millis);
   // Drops the pending firing if it has that id.
   void Kill(uint32_t id);
-  // Ends the thread: waits for a callback in progress, drops the pending firing and ignores
+  // Ends the chain: waits for a callback in progress, drops the pending firing and ignores
   // later ones. Not from the callback.
   void Stop();
 
  private:
-  void Run();
-
-  TCallback callback_;
-  void* context_;
-  std::mutex lock_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  uint32_t pendingId_ = 0;
-  uint32_t lastId_ = 0;
-  std::chrono::steady_clock::time_point due_;
-  std::thread thread_;
+  struct TState;
+  std::unique_ptr<TState> state_;
 };
 
 // Holds back every one-shot timer of the process: a firing that comes due waits until the
