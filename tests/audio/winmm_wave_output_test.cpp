@@ -1,0 +1,59 @@
+// Windows' own wave-out device, which the headless output does not stand in for. Under Wine it
+// needs a sound device (an ALSA configuration whose default PCM is null will do); without one
+// the tests skip. Wine's device plays faster than real time, so only progress is checked.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "output_test_support.h"
+#include "platform/wave_output.h"
+
+namespace {
+
+// Half a second of silence: nothing is heard while the tests run.
+constexpr uint32_t RING_BYTES = AUDIO_OUTPUT_RATE / 2 * AUDIO_OUTPUT_FRAME_BYTES;
+
+class WinmmWaveOutput : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The headless switch lasts for the process; an earlier test in it may have set it.
+    if (IsHeadlessAudioOutput()) GTEST_SKIP() << "the headless output is in use";
+    output = TWaveOutput::Open();
+    if (!output) GTEST_SKIP() << "no wave-out device";
+  }
+  uint64_t position() const {
+    uint64_t bytes = 0;
+    EXPECT_TRUE(output->PlayPosition(bytes));
+    return bytes;
+  }
+
+  std::unique_ptr<TWaveOutput> output;
+  std::vector<uint8_t> ring = std::vector<uint8_t>(RING_BYTES);
+};
+
+TEST_F(WinmmWaveOutput, PlaysTheRingPastItsEndAndRefusesASecondWrite) {
+  EXPECT_EQ(position(), 0u);
+  ASSERT_TRUE(output->WriteLooping(ring.data(), RING_BYTES));
+  EXPECT_FALSE(output->WriteLooping(ring.data(), RING_BYTES));
+  // Past the ring's end: the header loops rather than coming back done.
+  EXPECT_TRUE(outtest::wait_for([&] { return position() > 2 * RING_BYTES; }));
+}
+
+TEST_F(WinmmWaveOutput, ResetRewindsAndTheSameRingPlaysAgain) {
+  ASSERT_TRUE(output->WriteLooping(ring.data(), RING_BYTES));
+  ASSERT_TRUE(outtest::wait_for([&] { return position() > 0; }));
+  output->Reset();
+  EXPECT_EQ(position(), 0u);
+  ASSERT_TRUE(output->WriteLooping(ring.data(), RING_BYTES));
+  EXPECT_TRUE(outtest::wait_for([&] { return position() > 0; }));
+}
+
+TEST_F(WinmmWaveOutput, RefusesRingsThatAreNotWholeFrames) {
+  EXPECT_FALSE(output->WriteLooping(nullptr, RING_BYTES));
+  EXPECT_FALSE(output->WriteLooping(ring.data(), 0));
+  EXPECT_FALSE(output->WriteLooping(ring.data(), 6));
+}
+
+}  // namespace
+#endif
