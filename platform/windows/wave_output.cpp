@@ -9,24 +9,20 @@
 #include <atomic>
 #include <string>
 
-#include "core/warning.h"
 #include "platform/stand_in_wave_output.h"
+#include "platform/windows/sound_outputs.h"
 
 namespace {
 
 // A ring this many times over plays for years: as good as looping for ever.
 constexpr DWORD LOOP_COUNT = 0x7FFFFFFF;
 
-// Once per program: without an output the program goes on silent, and says why.
-void WarnNoWaveOut(MMRESULT result) {
-  static bool warned = false;
-  if (warned) return;
-  warned = true;
+// The reason for the warning when the device does not open.
+std::string WaveOutFailure(MMRESULT result) {
   char text[MAXERRORLENGTH] = {};
   if (waveOutGetErrorTextA(result, text, sizeof text) != MMSYSERR_NOERROR) text[0] = '\0';
-  WriteWarning("no sound output: waveOutOpen answered " + std::to_string(result) +
-               (text[0] ? std::string(" (") + text + ")" : std::string()) +
-               "; the program runs silent");
+  return "waveOutOpen answered " + std::to_string(result) +
+         (text[0] ? std::string(" (") + text + ")" : std::string());
 }
 
 // The system's wave-out device on the default mapper, with no completion callback: the ring is
@@ -113,7 +109,7 @@ std::unique_ptr<TWaveOutput> OpenWinmmWaveOutput() {
   HWAVEOUT device = nullptr;
   const MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
   if (result != MMSYSERR_NOERROR) {
-    WarnNoWaveOut(result);
+    WarnNoSoundOutput(WaveOutFailure(result));
     return nullptr;
   }
   return std::make_unique<TWinmmWaveOutput>(device);
@@ -122,7 +118,6 @@ std::unique_ptr<TWaveOutput> OpenWinmmWaveOutput() {
 }  // namespace
 
 std::unique_ptr<TWaveOutput> TWaveOutput::Open() {
-  // Tests play the device's ring through the headless output, where they can read it back.
-  if (IsHeadlessAudioOutput()) return OpenStandInWaveOutput();
+  if (UseStandInSoundOutputs()) return OpenStandInWaveOutput();
   return OpenWinmmWaveOutput();
 }

@@ -8,6 +8,7 @@
 
 #include "output_test_support.h"
 #include "platform/wave_output.h"
+#include "platform/windows/sound_outputs.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ constexpr uint32_t RING_BYTES = AUDIO_OUTPUT_RATE / 2 * AUDIO_OUTPUT_FRAME_BYTES
 class WinmmWaveOutput : public testing::Test {
  protected:
   void SetUp() override {
-    // The headless switch lasts for the process; an earlier test in it may have set it.
-    if (IsHeadlessAudioOutput()) GTEST_SKIP() << "the headless output is in use";
+    // The headless switch lasts for the process, and an earlier test in it may have set it; or
+    // SDL_AUDIODRIVER names an SDL output.
+    if (UseStandInSoundOutputs()) GTEST_SKIP() << "the stand-in outputs are in use";
     output = TWaveOutput::Open();
     if (!output) GTEST_SKIP() << "no wave-out device";
   }
