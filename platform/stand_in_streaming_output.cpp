@@ -1,34 +1,61 @@
-#include "platform/streaming_output.h"
+#include "platform/stand_in_streaming_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
 
-// Larger buffers are of no use for streaming and would only be a large allocation.
-constexpr uint32_t MAX_BUFFER_BYTES = 1u << 24;
+class TStandInStreamingOutput final : public TStreamingOutput, private TAudioSource {
+ public:
+  explicit TStandInStreamingOutput(uint32_t bufferBytes);
+  bool Start();
+  ~TStandInStreamingOutput() override;
 
-}  // namespace
+  uint32_t BufferBytes() const override { return bufferBytes_; }
+  bool Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, uint32_t& firstBytes,
+            uint8_t*& second, uint32_t& secondBytes) override;
+  bool Unlock() override;
+  bool SetNotificationPositions(const uint32_t* offsets, int count, TAudioEvent& event) override;
+  bool Play() override;
+  bool Stop() override;
+  bool CurrentPosition(uint32_t& playCursor) const override;
 
-TStreamingOutput::TStreamingOutput(uint32_t bufferBytes)
+ private:
+  // The output's thread: the next block of the buffer, or silence while stopped.
+  void FillAudio(uint8_t* dst, int bytes) override;
+
+  const uint32_t bufferBytes_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  bool locked_ = false;
+  // The region locked for writing, as one word the output's thread reads in one go: offset in
+  // the high half, byte count above the lowest bit, the lowest bit set while locked. The output's
+  // thread leaves out what lies in it, and a lock waits while a block is being read (reading_),
+  // so the two never touch the same bytes at once.
+  std::atomic<uint64_t> lockedRegion_{0};
+  std::atomic<bool> reading_{false};
+  std::atomic<bool> playing_{false};
+  std::atomic<uint32_t> cursor_{0};
+  uint32_t notifications_[MAX_NOTIFICATIONS] = {};
+  int notificationCount_ = 0;
+  TAudioEvent* event_ = nullptr;
+  std::unique_ptr<TAudioPlayback> playback_;
+};
+
+TStandInStreamingOutput::TStandInStreamingOutput(uint32_t bufferBytes)
     : bufferBytes_(bufferBytes), buffer_(new uint8_t[bufferBytes]()) {}
 
-std::unique_ptr<TStreamingOutput> TStreamingOutput::Create(uint32_t bufferBytes) {
-  if (bufferBytes == 0 || bufferBytes > MAX_BUFFER_BYTES ||
-      bufferBytes % AUDIO_OUTPUT_FRAME_BYTES != 0)
-    return nullptr;
-  std::unique_ptr<TStreamingOutput> output(new TStreamingOutput(bufferBytes));
-  output->playback_ = OpenAudioPlayback(*output);
-  if (!output->playback_) return nullptr;
-  return output;
+bool TStandInStreamingOutput::Start() {
+  playback_ = OpenAudioPlayback(*this);
+  return playback_ != nullptr;
 }
 
-TStreamingOutput::~TStreamingOutput() {
+TStandInStreamingOutput::~TStandInStreamingOutput() {
   playback_.reset();
 }
 
-bool TStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, uint32_t& firstBytes,
-                            uint8_t*& second, uint32_t& secondBytes) {
+bool TStandInStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first,
+                                   uint32_t& firstBytes, uint8_t*& second, uint32_t& secondBytes) {
   if (locked_ || offset >= bufferBytes_ || bytes == 0 || bytes > bufferBytes_) return false;
   locked_ = true;
   lockedRegion_.store(static_cast<uint64_t>(offset) << 32 | static_cast<uint64_t>(bytes) << 1 | 1u);
@@ -42,15 +69,15 @@ bool TStreamingOutput::Lock(uint32_t offset, uint32_t bytes, uint8_t*& first, ui
   return true;
 }
 
-bool TStreamingOutput::Unlock() {
+bool TStandInStreamingOutput::Unlock() {
   if (!locked_) return false;
   locked_ = false;
   lockedRegion_.store(0);
   return true;
 }
 
-bool TStreamingOutput::SetNotificationPositions(const uint32_t* offsets, int count,
-                                                TAudioEvent& event) {
+bool TStandInStreamingOutput::SetNotificationPositions(const uint32_t* offsets, int count,
+                                                       TAudioEvent& event) {
   if (playing_.load() || count < 0 || count > MAX_NOTIFICATIONS) return false;
   for (int i = 0; i < count; ++i)
     if (offsets[i] >= bufferBytes_) return false;
@@ -60,22 +87,22 @@ bool TStreamingOutput::SetNotificationPositions(const uint32_t* offsets, int cou
   return true;
 }
 
-bool TStreamingOutput::Play() {
+bool TStandInStreamingOutput::Play() {
   playing_.store(true);
   return true;
 }
 
-bool TStreamingOutput::Stop() {
+bool TStandInStreamingOutput::Stop() {
   playing_.store(false);
   return true;
 }
 
-bool TStreamingOutput::CurrentPosition(uint32_t& playCursor) const {
+bool TStandInStreamingOutput::CurrentPosition(uint32_t& playCursor) const {
   playCursor = cursor_.load();
   return true;
 }
 
-void TStreamingOutput::FillAudio(uint8_t* dst, int bytes) {
+void TStandInStreamingOutput::FillAudio(uint8_t* dst, int bytes) {
   if (!playing_.load()) {
     std::memset(dst, 0, static_cast<size_t>(bytes));
     return;
@@ -113,6 +140,17 @@ void TStreamingOutput::FillAudio(uint8_t* dst, int bytes) {
   if (reached && event_) event_->Set();
 }
 
-bool StreamingOutputAvailable() {
-  return TStreamingOutput::Create(AUDIO_OUTPUT_FRAME_BYTES) != nullptr;
+}  // namespace
+
+std::unique_ptr<TStreamingOutput> CreateStandInStreamingOutput(uint32_t bufferBytes) {
+  if (bufferBytes == 0 || bufferBytes > MAX_STREAMING_BUFFER_BYTES ||
+      bufferBytes % AUDIO_OUTPUT_FRAME_BYTES != 0)
+    return nullptr;
+  auto output = std::make_unique<TStandInStreamingOutput>(bufferBytes);
+  if (!output->Start()) return nullptr;
+  return output;
+}
+
+bool StandInStreamingOutputAvailable() {
+  return CreateStandInStreamingOutput(AUDIO_OUTPUT_FRAME_BYTES) != nullptr;
 }
