@@ -6,7 +6,9 @@
 
 #include "core/text.h"
 
-// File and folder requesters shown by the desktop's own dialog program, zenity or kdialog.
+// File and folder requesters. On Linux the desktop's own dialog program, zenity or kdialog,
+// shows them; on Windows the system's own dialogs do. The dialog program's choice and arguments
+// are Linux's (the message boxes fall back on the same program).
 
 // One entry of the dialog's file type list: its name and its patterns ("*.png").
 struct TFileFilter {
@@ -52,5 +54,7 @@ std::vector<std::string> FileDialogArguments(TFileDialogKind kind,
                                              const TFileDialogRequest& request);
 
 // Shows the dialog and waits for it. The chosen path, or the empty text when the user cancelled,
-// no program is available, it failed, or its answer is longer than 4095 bytes.
+// no dialog can be shown (on Linux: no program is available; on either system: the headless
+// window system, which stands for no desktop), it failed, or its answer is longer than 4095
+// bytes (Linux) or characters (Windows).
 TString RunFileDialog(const TFileDialogRequest& request);

@@ -6,11 +6,11 @@
 #include "core/warning.h"
 #include "platform/keyboard.h"
 #include "platform/latin1_text.h"
-#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/scaled_window.h"
 #include "platform/sdl_access.h"
+#include "platform/system_message_box.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -213,46 +213,7 @@ class TSdlWindowSystem final : public TWindowSystem {
   int32_t ShowNativeMessageBox(TWindowHandle owner, const TString& text, const TString& caption,
                                uint32_t style) override {
     if (!StartSdlVideo()) return 0;
-    struct TButton {
-      int32_t answer;
-      const char* label;
-    };
-    std::vector<TButton> buttons;
-    switch (style & 0xF) {
-      case MSGBOX_OK_CANCEL:
-        buttons = {{MSGBOX_ANSWER_OK, "OK"}, {MSGBOX_ANSWER_CANCEL, "Cancel"}};
-        break;
-      case MSGBOX_YES_NO_CANCEL:
-        buttons = {
-            {MSGBOX_ANSWER_YES, "Yes"}, {MSGBOX_ANSWER_NO, "No"}, {MSGBOX_ANSWER_CANCEL, "Cancel"}};
-        break;
-      default:
-        buttons = {{MSGBOX_ANSWER_OK, "OK"}};
-        break;
-    }
-    int32_t closed = buttons.size() > 1 ? MSGBOX_ANSWER_CANCEL : MSGBOX_ANSWER_OK;
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (const TButton& b : buttons) {
-      Uint32 flags = 0;
-      if (&b == &buttons.front()) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-      if (b.answer == closed) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-      data.push_back(SDL_MessageBoxButtonData{flags, b.answer, b.label});
-    }
-    std::string title = Latin1ToUtf8(caption);
-    std::string message = Latin1ToUtf8(text);
-    SDL_MessageBoxData box{};
-    uint32_t icon = style & 0xF0;
-    box.flags = icon == MSGBOX_ICON_WARNING       ? SDL_MESSAGEBOX_WARNING
-                : icon == MSGBOX_ICON_INFORMATION ? SDL_MESSAGEBOX_INFORMATION
-                                                  : 0;
-    box.window = Find(owner);
-    box.title = title.c_str();
-    box.message = message.c_str();
-    box.numbuttons = static_cast<int>(data.size());
-    box.buttons = data.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return 0;
-    return pressed < 0 ? closed : pressed;
+    return ShowSystemMessageBox(Find(owner), text, caption, style);
   }
 
   TWindowHandle NativeWindowUnderPointer() override {
