@@ -2,8 +2,8 @@
 
 #include "platform/file_dialog.h"
 #include "platform/window_system.h"
-#include "platform/windows/focus_keeper.h"
 #include "platform/windows/folder_dialog.h"
+#include "platform/windows/native_focus_keeper.h"
 #include "platform/windows/open_file_name.h"
 
 namespace {
@@ -20,7 +20,7 @@ TString RunFileNameDialog(const TFileDialogRequest& request) {
 TString RunFileDialog(const TFileDialogRequest& request) {
   // As on Linux: the headless window system stands for a machine without a desktop.
   if (IsHeadlessWindowSystem()) return TString();
-  TFocusKeeper focus;
+  TNativeFocusKeeper focus;
   return request.Mode == TFileDialogMode::Folder ? RunFolderDialog(request.Title, request.Folder)
                                                  : RunFileNameDialog(request);
 }

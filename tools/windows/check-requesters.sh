@@ -49,8 +49,8 @@ probes=0
 answer() { sed -n 's/^answer=//p' "$log" | tr -d '\r'; }
 
 # Presses the keys (xdotool key names; "type:TEXT" types TEXT) in the window and waits up to
-# 10 s for the probe to end. A dialog that has just appeared may not take keys yet: while its
-# window is still there, the last key is pressed again (at most 3 times).
+# 30 s for the probe to end. A dialog that has just appeared may not take keys yet: while its
+# window is still there, the last key is pressed again after 10 s and after 20 s.
 press() {
   local key try
   for key in "$@"; do

@@ -4,14 +4,14 @@
 
 // For the system's modal dialogs: the window that had the keyboard focus before gets it back
 // afterwards (a dialog with no owner leaves the focus wherever it ended).
-class TFocusKeeper {
+class TNativeFocusKeeper {
  public:
-  TFocusKeeper() : saved_(GetFocus()) {}
-  ~TFocusKeeper() {
+  TNativeFocusKeeper() : saved_(GetFocus()) {}
+  ~TNativeFocusKeeper() {
     if (saved_ && IsWindow(saved_)) SetFocus(saved_);
   }
-  TFocusKeeper(const TFocusKeeper&) = delete;
-  TFocusKeeper& operator=(const TFocusKeeper&) = delete;
+  TNativeFocusKeeper(const TNativeFocusKeeper&) = delete;
+  TNativeFocusKeeper& operator=(const TNativeFocusKeeper&) = delete;
 
  private:
   HWND saved_;
