@@ -11,6 +11,10 @@ cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build-windows}" && pwd)
 if [ -z "${QUORVEX_REQUESTERS_INSIDE:-}" ]; then
   export QUORVEX_REQUESTERS_INSIDE=1
+  # A Wine server kept from elsewhere has its services started without this X server: its
+  # programs could not show a window on it.
+  WINEPREFIX=$build/wine wineserver -k 2>/dev/null || true
+  WINEPREFIX=$build/wine wineserver -w 2>/dev/null || true
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build"
 fi
 source tools/windows/wine-env.sh "$build"
@@ -104,6 +108,7 @@ check "confirm, Enter" "Requester Probe" 1 Return -- confirm
 check "confirm, Escape" "Requester Probe" 0 Escape -- confirm
 check "proceed, Enter (Yes)" "Requester Probe" 1 Return -- proceed
 check "proceed, Escape" "Requester Probe" -1 Escape -- proceed
+check "proceed, N (No)" "Requester Probe" 0 n -- proceed
 check "open file, a typed path" "Probe open file" "$winFolder\\existing.txt" \
   "type:$winFolder\\existing.txt" Return -- open "C:/requester-check/"
 check "open file, Escape" "Probe open file" "" Escape -- open "C:/requester-check/"
