@@ -139,6 +139,9 @@ class TDirectSoundOutput final : public TStreamingOutput {
   bool Unlock() override {
     if (!locked_) return false;
     locked_ = false;
+    RunAudioTap(static_cast<const uint8_t*>(lockedFirst_), static_cast<int>(lockedFirstBytes_));
+    if (lockedSecondBytes_ != 0)
+      RunAudioTap(static_cast<const uint8_t*>(lockedSecond_), static_cast<int>(lockedSecondBytes_));
     return SUCCEEDED(
         secondary_->Unlock(lockedFirst_, lockedFirstBytes_, lockedSecond_, lockedSecondBytes_));
   }
