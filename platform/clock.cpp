@@ -27,6 +27,7 @@ uint64_t ProcessOrigin() {
 class TSystemClock final : public TClock {
  public:
   uint64_t NowNanos() override { return SystemClockNanos() - ProcessOrigin(); }
+  uint32_t NowMillis() override { return SystemClockMillis(ProcessOrigin()); }
 
   void SleepUntilNanos(uint64_t deadline) override {
     SleepUntilSystemClockNanos(deadline + ProcessOrigin());
@@ -83,6 +84,10 @@ void TSpinMargin::Observe(uint64_t lateness) {
   peak_.store(std::max(clamped, peak > decay ? peak - decay : 0), std::memory_order_relaxed);
 }
 
+uint32_t TClock::NowMillis() {
+  return static_cast<uint32_t>(NowNanos() / 1000000u);
+}
+
 uint64_t TClock::WaitUntilNanos(uint64_t deadline) {
   SleepUntilNanos(deadline);
   return NowNanos();
@@ -102,7 +107,7 @@ uint64_t MonotonicNanos() {
 }
 
 uint32_t MonotonicMillis() {
-  return static_cast<uint32_t>(MonotonicNanos() / 1000000u);
+  return CurrentClock().NowMillis();
 }
 
 void SleepUntilNanos(uint64_t deadline) {

@@ -12,6 +12,9 @@ class TClock {
   // Nanoseconds since the clock's origin (the process's start for the system clock); never goes
   // back.
   virtual uint64_t NowNanos() = 0;
+  // Milliseconds since the clock's origin, wrapping at 32 bits; NowNanos() in milliseconds
+  // unless the clock has a millisecond count of its own (the system clock on Windows).
+  virtual uint32_t NowMillis();
   // Returns once NowNanos() has reached deadline (at once when it already has). The kernel may
   // wake the thread some way past the deadline.
   virtual void SleepUntilNanos(uint64_t deadline) = 0;
@@ -48,9 +51,10 @@ void UseClock(TClock* clock);
 TClock& CurrentClock();
 
 uint64_t MonotonicNanos();
-// Milliseconds of the monotonic clock, wrapping at 32 bits. The system clock counts from the
-// process's start, so the count stays below 2^31 (positive as a signed number) for 24.8 days;
-// differences of two readings stay right across the wrap.
+// Milliseconds of the monotonic clock (its NowMillis), wrapping at 32 bits; on Windows the system
+// clock's are winmm's count. The system clock counts from the process's start, so the count stays
+// below 2^31 (positive as a signed number) for 24.8 days; differences of two readings stay right
+// across the wrap.
 uint32_t MonotonicMillis();
 void SleepUntilNanos(uint64_t deadline);
 uint64_t WaitUntilNanos(uint64_t deadline);

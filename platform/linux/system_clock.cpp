@@ -17,3 +17,7 @@ void SleepUntilSystemClockNanos(uint64_t deadline) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }
+
+uint32_t SystemClockMillis(uint64_t originNanos) {
+  return static_cast<uint32_t>((SystemClockNanos() - originNanos) / 1000000u);
+}

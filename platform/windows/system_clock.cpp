@@ -3,6 +3,8 @@
 #include "platform/system_clock.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 #include <algorithm>
 
@@ -52,6 +54,9 @@ class TSleepTimer {
   HANDLE handle_ = nullptr;
 };
 
+// winmm's count when the program loaded: the count runs from the system's start.
+const DWORD kMillisAtLoad = timeGetTime();
+
 }  // namespace
 
 uint64_t SystemClockNanos() {
@@ -73,4 +78,9 @@ void SleepUntilSystemClockNanos(uint64_t deadline) {
           static_cast<DWORD>(std::min<uint64_t>((deadline - now + 999999) / 1000000, 0x7FFFFFFF)));
     }
   }
+}
+
+uint32_t SystemClockMillis(uint64_t) {
+  // Unsigned, so the difference stays right across the count's wrap after 49.7 days.
+  return static_cast<uint32_t>(timeGetTime() - kMillisAtLoad);
 }
