@@ -65,7 +65,7 @@ WAVEFORMATEX OutputFormat() {
 // A looping DirectSound buffer on the default device, at priority level for the desktop window,
 // with the primary buffer set to the output format and the play cursor asked to be accurate.
 // Lock, Unlock, Play, Stop and CurrentPosition run on the device's playback thread: each is one
-// DirectSound call, with no allocation.
+// DirectSound call, with no allocation; Unlock also runs the audio tap over what was written.
 class TDirectSoundOutput final : public TStreamingOutput {
  public:
   explicit TDirectSoundOutput(uint32_t bufferBytes) : bufferBytes_(bufferBytes) {}
