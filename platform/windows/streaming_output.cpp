@@ -15,6 +15,7 @@
 
 #include "platform/stand_in_streaming_output.h"
 #include "platform/windows/sound_outputs.h"
+#include "platform/windows/wave_format.h"
 
 namespace {
 
@@ -51,17 +52,6 @@ void Release(T*& object) {
   object = nullptr;
 }
 
-WAVEFORMATEX OutputFormat() {
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = AUDIO_OUTPUT_CHANNELS;
-  format.nSamplesPerSec = AUDIO_OUTPUT_RATE;
-  format.nAvgBytesPerSec = AUDIO_OUTPUT_RATE * AUDIO_OUTPUT_FRAME_BYTES;
-  format.nBlockAlign = AUDIO_OUTPUT_FRAME_BYTES;
-  format.wBitsPerSample = 16;
-  return format;
-}
-
 // A looping DirectSound buffer on the default device, at priority level for the desktop window,
 // with the primary buffer set to the output format and the play cursor asked to be accurate.
 // Lock, Unlock, Play, Stop and CurrentPosition run on the device's playback thread: each is one
@@ -92,7 +82,7 @@ class TDirectSoundOutput final : public TStreamingOutput {
     primary.dwFlags = DSBCAPS_PRIMARYBUFFER;
     result = sound_->CreateSoundBuffer(&primary, &primary_, nullptr);
     if (FAILED(result)) return DirectSoundFailure("CreateSoundBuffer", result);
-    WAVEFORMATEX format = OutputFormat();
+    WAVEFORMATEX format = OutputWaveFormat();
     result = primary_->SetFormat(&format);
     if (FAILED(result)) return DirectSoundFailure("SetFormat", result);
     DSBUFFERDESC streaming{};

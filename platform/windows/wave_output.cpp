@@ -11,6 +11,7 @@
 
 #include "platform/stand_in_wave_output.h"
 #include "platform/windows/sound_outputs.h"
+#include "platform/windows/wave_format.h"
 
 namespace {
 
@@ -99,13 +100,7 @@ class TWinmmWaveOutput final : public TWaveOutput {
 };
 
 std::unique_ptr<TWaveOutput> OpenWinmmWaveOutput() {
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = AUDIO_OUTPUT_CHANNELS;
-  format.nSamplesPerSec = AUDIO_OUTPUT_RATE;
-  format.nAvgBytesPerSec = AUDIO_OUTPUT_RATE * AUDIO_OUTPUT_FRAME_BYTES;
-  format.nBlockAlign = AUDIO_OUTPUT_FRAME_BYTES;
-  format.wBitsPerSample = 16;
+  WAVEFORMATEX format = OutputWaveFormat();
   HWAVEOUT device = nullptr;
   const MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
   if (result != MMSYSERR_NOERROR) {
