@@ -3,7 +3,6 @@
 #include "platform/file_dialog.h"
 #include "platform/window_system.h"
 #include "platform/windows/folder_dialog.h"
-#include "platform/windows/native_focus_keeper.h"
 #include "platform/windows/open_file_name.h"
 
 namespace {
@@ -20,7 +19,6 @@ TString RunFileNameDialog(const TFileDialogRequest& request) {
 TString RunFileDialog(const TFileDialogRequest& request) {
   // As on Linux: the headless window system stands for a machine without a desktop.
   if (IsHeadlessWindowSystem()) return TString();
-  TNativeFocusKeeper focus;
   return request.Mode == TFileDialogMode::Folder ? RunFolderDialog(request.Title, request.Folder)
                                                  : RunFileNameDialog(request);
 }

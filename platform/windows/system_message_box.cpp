@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "platform/message_box.h"
-#include "platform/windows/native_focus_keeper.h"
 #include "platform/windows/wide_latin1_text.h"
 
 // The engine's styles and answers are those of MessageBoxW, and go through unchanged.
@@ -28,7 +27,6 @@ HWND NativeWindowOf(SDL_Window* window) {
 
 int32_t ShowSystemMessageBox(SDL_Window* owner, const TString& text, const TString& caption,
                              uint32_t style) {
-  TNativeFocusKeeper focus;
   std::wstring wideText = Latin1ToWide(text);
   std::wstring wideCaption = Latin1ToWide(caption);
   return MessageBoxW(NativeWindowOf(owner), wideText.c_str(), wideCaption.c_str(), style);
