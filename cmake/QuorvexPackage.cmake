@@ -75,6 +75,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/QuorvexConfig.cmake
   ${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake cmake/QuorvexAssets.cmake
   DESTINATION ${QUORVEX_CMAKE_DIR})
+# A game cross-built against the Windows package needs the compilers and search rules the engine
+# was built with; the package carries them, so the engine's source tree is not needed.
+if(MINGW)
+  install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION ${QUORVEX_CMAKE_DIR})
+endif()
 
 # pkg-config: the static libraries in link order, then what they need. The prefix is found from
 # the file's own place, so that cmake --install --prefix P may pick any P.

@@ -2,9 +2,10 @@
 # default win32 model has no std::thread or std::mutex).
 #
 # Libraries are looked for in the mingw sysroot and in the folders of QUORVEX_WINDOWS_PREFIX
-# (a list; tools/build-windows.sh points it at the cross-built dependencies). A game built
-# against an installed Windows package of the engine needs nothing more: the package's own
-# config file adds its prefix.
+# (a list; tools/build-windows.sh points it at the cross-built dependencies). The Windows
+# package of the engine carries this file as lib/cmake/Quorvex/mingw-w64-x86_64.cmake: a game
+# built with it and CMAKE_PREFIX_PATH set to the package needs nothing more, the package's own
+# config file adds its prefix to the search.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(QUORVEX_MINGW_TRIPLET x86_64-w64-mingw32)

@@ -4,7 +4,8 @@
 # CMake's configure step. Installs what is missing, cross-builds the libraries once into a cache
 # that every clone of the engine on this machine shares, ~/.cache/quorvex/windows-deps
 # (QUORVEX_WINDOWS_DEPS chooses another folder), and leaves the game as
-# build-windows/get100-windows.zip, ready to unpack and run on Windows.
+# build-windows/get100-windows.zip, ready to unpack and run on Windows, and the engine's package
+# for building Windows games as build-windows/quorvex-windows-sdk.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-windows}
@@ -19,3 +20,4 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_6
 source tools/windows/wine-env.sh "$dir"
 cmake --build "$dir" -j "$(nproc)"
 bash tools/windows/pack-game.sh "$dir"
+bash tools/windows/pack-sdk.sh "$dir"

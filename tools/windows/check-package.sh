@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks the Windows package the way a game outside the tree uses it: installs the Windows build
-# (build-windows/ or the folder given first) into a temporary prefix, cross-builds the guide's
-# game in tests/package against it with find_package and the engine's toolchain file only, and
-# plays it under Wine with the package's bin/ on the DLL search path, on a virtual X server: it
-# must draw the bat and the ball, and Escape must end it with exit code 0, its best score saved
-# in the player's %APPDATA%\catch.
+# Checks the Windows package the way a game outside the tree uses it: packs the Windows build
+# (build-windows/ or the folder given first) as quorvex-windows-sdk.zip, unpacks the zip into a
+# temporary folder, cross-builds the guide's game in tests/package against it with find_package
+# and the toolchain file the zip carries, and plays it under Wine with the package's bin/ on the
+# DLL search path, on a virtual X server: it must draw the bat and the ball, and Escape must end
+# it with exit code 0, its best score saved in the player's %APPDATA%\catch.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -12,8 +12,18 @@ build=$(cd "${1:-build-windows}" && pwd)
 if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
   work=$(mktemp -d /tmp/quorvex-windows-package.XXXXXX)
   trap 'rm -rf "$work"' EXIT
-  echo "== install into $work/prefix"
-  cmake --install "$build" --prefix "$work/prefix" >/dev/null
+  echo "== the SDK zip, unpacked into $work"
+  bash tools/windows/pack-sdk.sh "$build" >/dev/null
+  (cd "$work" && cmake -E tar xf "$build/quorvex-windows-sdk.zip")
+  mv "$work/quorvex-windows-sdk" "$work/prefix"
+  toolchain=$work/prefix/lib/cmake/Quorvex/mingw-w64-x86_64.cmake
+  for file in "$toolchain" "$work/prefix/lib/cmake/Quorvex/QuorvexConfig.cmake"; do
+    [ -f "$file" ] || { echo "the SDK zip has no ${file#"$work/prefix/"}" >&2; exit 1; }
+  done
+  if grep -rl -e "$root" -e "$build" "$work/prefix/lib/cmake" "$work/prefix/lib/pkgconfig"; then
+    echo "the files above name the engine's source or build folders" >&2
+    exit 1
+  fi
   if [ -d "$work/prefix/include/quorvex/platform" ]; then
     echo "platform/ headers were installed" >&2
     exit 1
@@ -22,10 +32,10 @@ if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
     [ -f "$work/prefix/bin/$dll" ] || { echo "the package has no bin/$dll" >&2; exit 1; }
   done
   echo "== find_package, cross-built"
-  # Nothing but the toolchain file and the package: the game does not see the folder the
-  # engine's libraries were built in.
+  # Nothing but the unpacked zip: the game does not see the folder the engine's libraries were
+  # built in, nor the engine's source tree.
   env -u QUORVEX_WINDOWS_PREFIX cmake -S tests/package -B "$work/find" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
   cmake --build "$work/find" -j2 >/dev/null
   export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1 QUORVEX_PACKAGE=$work/prefix
