@@ -47,6 +47,8 @@ endforeach()
 # quorvex_add_assets() for games, whether they add the engine with add_subdirectory or find it
 # as an installed package.
 include(${CMAKE_CURRENT_LIST_DIR}/QuorvexAssets.cmake)
+# quorvex_windows_app() likewise, for a game's own Windows program.
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvexWindowsApp.cmake)
 
 # The public headers are checked in every configuration; installing is for the engine's own
 # build (a game that adds the engine with add_subdirectory links it into the game instead).
@@ -75,6 +77,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/QuorvexConfig.cmake
   ${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake cmake/QuorvexAssets.cmake
   DESTINATION ${QUORVEX_CMAKE_DIR})
+install(FILES cmake/QuorvexWindowsApp.cmake cmake/QuorvexWindowsApp.rc.in
+  cmake/QuorvexWindowsApp.manifest.in DESTINATION ${QUORVEX_CMAKE_DIR})
 # A game cross-built against the Windows package needs the compilers and search rules the engine
 # was built with; the package carries them, so the engine's source tree is not needed.
 if(MINGW)
