@@ -44,9 +44,10 @@ foreach(layer IN LISTS QUORVEX_LAYERS)
   target_include_directories(${layer} INTERFACE $<INSTALL_INTERFACE:include/quorvex>)
 endforeach()
 
-# quorvex_add_assets() for games, whether they add the engine with add_subdirectory or find it
-# as an installed package.
+# quorvex_add_assets() and quorvex_package_windows() for games, whether they add the engine with
+# add_subdirectory or find it as an installed package.
 include(${CMAKE_CURRENT_LIST_DIR}/QuorvexAssets.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvexWindowsPackage.cmake)
 # quorvex_windows_app() likewise, for a game's own Windows program.
 include(${CMAKE_CURRENT_LIST_DIR}/QuorvexWindowsApp.cmake)
 
@@ -76,6 +77,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmak
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/QuorvexConfig.cmake
   ${PROJECT_BINARY_DIR}/QuorvexConfigVersion.cmake cmake/QuorvexAssets.cmake
+  cmake/QuorvexWindowsPackage.cmake
   DESTINATION ${QUORVEX_CMAKE_DIR})
 install(FILES cmake/QuorvexWindowsApp.cmake cmake/QuorvexWindowsApp.rc.in
   cmake/QuorvexWindowsApp.manifest.in DESTINATION ${QUORVEX_CMAKE_DIR})

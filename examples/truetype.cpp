@@ -1,16 +1,20 @@
-// Text in an outline font: DejaVu Sans from the system's fonts at three sizes, made bold and
-// slanted, with characters beyond ASCII and with the font's kerning, measured against the same
-// text without it. Escape ends the program.
+// Text in an outline font: DejaVu Sans at three sizes, made bold and slanted, with characters
+// beyond ASCII and with the font's kerning, measured against the same text without it. Escape
+// ends the program.
 #include <quorvex/quorvex.h>
 
 #include <cstdint>
 
-const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Shipped beside the program (quorvex_add_assets in CMakeLists.txt copies it there) and loaded
+// by its bare name from the program's folder: a path of the build machine's, such as Debian's
+// /usr/share/fonts/..., is not there on a player's machine.
+const char* const kFontFile = "DejaVuSans.ttf";
 
-// The font or, when it is missing, an error that says which package brings it.
+// The font or, when it is missing, an error that says where it should be.
 TRef<TImageFont> Font(float size, int32_t style) {
   TRef<TImageFont> font = OpenFontFile(Str(kFontFile), size, style);
-  if (font == nullptr) ThrowText(Str(kFontFile) + Str(" did not load (Debian: fonts-dejavu-core)"));
+  if (font == nullptr)
+    ThrowText(Str(kFontFile) + Str(" did not load: it ships beside the program"));
   return font;
 }
 

@@ -19,5 +19,6 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_6
 # The build runs its generators (the font, the game's sounds, the examples' picture) under Wine.
 source tools/windows/wine-env.sh "$dir"
 cmake --build "$dir" -j "$(nproc)"
-bash tools/windows/pack-game.sh "$dir"
+# get100-windows.zip: the game as a player unpacks it (quorvex_package_windows in app/).
+cmake --build "$dir" --target get100_zip
 bash tools/windows/pack-sdk.sh "$dir"

@@ -91,6 +91,18 @@ cmake_install() {
   cmake --build build -j"$jobs" >"$work/make.log" 2>&1 && cmake --install build >>"$work/make.log" 2>&1 ||
     { tail -n 40 "$work/make.log" >&2; echo "building $p failed" >&2; exit 1; }
 }
+# Copies the licence texts of the source package in the current folder (and the further files
+# given after the name), and Debian's summary of them, into <prefix>/share/licenses/$1, from
+# where a game's package takes those of the libraries it ships.
+licenses() {
+  local into=$prefix/share/licenses/$1
+  shift
+  rm -rf "$into"
+  mkdir -p "$into"
+  find . -maxdepth 1 -type f \( -iname 'COPYING*' -o -iname 'LICENSE*' -o -iname 'LICENCE*' \) \
+    -exec cp {} "$into/" \;
+  cp debian/copyright "$@" "$into/"
+}
 
 for p in "${packages[@]}"; do
   name=${p%%=*}
@@ -100,14 +112,17 @@ for p in "${packages[@]}"; do
   cd "$src"
   case $name in
     libogg)
+      licenses libogg
       ./configure "${autotools[@]}" >/dev/null
       make_install ;;
     libvorbis)
+      licenses libvorbis
       ./configure "${autotools[@]}" --disable-docs --disable-examples --disable-oggtest >/dev/null
       # libtool exports every symbol; the .def files, with their empty LIBRARY lines, are for
       # Microsoft's tools.
       make_install ;;
     flac)
+      licenses flac
       # Its autotools build makes no DLL for mingw; a static libFLAC inside libsndfile's DLL
       # would need FLAC__NO_DLL there.
       cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DBUILD_CXXLIBS=OFF \
@@ -115,11 +130,13 @@ for p in "${packages[@]}"; do
         -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF >/dev/null
       cmake_install ;;
     opus)
+      licenses opus
       # Its release CMake files are broken; autotools builds it.
       CPPFLAGS="$CPPFLAGS -D_FORTIFY_SOURCE=0" ./configure "${autotools[@]}" --disable-doc \
         --disable-extra-programs --disable-stack-protector >/dev/null
       make_install ;;
     libsndfile)
+      licenses libsndfile
       # External formats (FLAC, Ogg Vorbis) come only together with Opus in this version.
       cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DENABLE_EXTERNAL_LIBS=ON \
         -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
@@ -129,14 +146,18 @@ for p in "${packages[@]}"; do
         { echo "libsndfile configured without FLAC and Ogg" >&2; exit 1; }
       cmake_install ;;
     libpng1.6)
+      licenses libpng
       ./configure "${autotools[@]}" >/dev/null
       make_install ;;
     freetype)
+      # Its LICENSE.TXT names the two licences it may be taken under.
+      licenses freetype docs/FTL.TXT docs/GPLv2.TXT
       cmake -S . -B build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=ON -DFT_REQUIRE_ZLIB=ON \
         -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
         >/dev/null
       cmake_install ;;
     libsdl2)
+      licenses SDL2
       cmake -S . -B build "${cmake_cross[@]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
         >/dev/null
       cmake_install ;;
@@ -146,6 +167,7 @@ for p in "${packages[@]}"; do
         >/dev/null
       cmake_install ;;
     fmtlib)
+      licenses fmt
       # Headers only: the engine's core compiles {fmt} header-only into itself (mingw-w64 g++
       # 12 has no std::format), so no DLL of it ships.
       rm -rf "$prefix/include/fmt"
@@ -167,6 +189,14 @@ sed -i 's/ -Dmain=SDL_main//; s/ -lmingw32//; s/ -mwindows//; s/ -lSDL2main//' \
   "$prefix/lib/pkgconfig/sdl2.pc"
 # zlib comes with Debian's mingw packages; its DLL goes with the others.
 cp /usr/$triplet/lib/zlib1.dll "$prefix/bin/"
+# The licences of what comes from Debian's own packages: zlib; the GCC runtime and libstdc++ and
+# mingw-w64's winpthreads, which every program links statically; and DejaVu, the font the
+# examples ship.
+for entry in zlib:libz-mingw-w64 gcc:gcc-mingw-w64-base mingw-w64:mingw-w64-common \
+  dejavu:fonts-dejavu-core; do
+  mkdir -p "$prefix/share/licenses/${entry%%:*}"
+  cp "/usr/share/doc/${entry#*:}/copyright" "$prefix/share/licenses/${entry%%:*}/"
+done
 
 rm -rf "$work"
 step "Windows libraries built in $prefix"

@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # Drives the real Windows programs under Wine from this side, on a virtual 800x600 X server,
-# with xdotool and screenshots (build-windows/ or the folder given first):
-#   - get100.exe, as a player unpacks it from get100-windows.zip, shows its title, a click starts
-#     a run, Escape ends it with exit code 0;
-#   - the shapes, images and pixmaps examples draw what they should and Escape ends each with 0.
+# with xdotool and screenshots (build-windows/ or the folder given first). Each runs as a player
+# has it: unpacked from its zip (quorvex_package_windows) onto drive C: of a Wine prefix whose
+# drive Z: maps no Linux folder, so that it reaches only what its zip holds:
+#   - get100.exe shows its title, a click starts a run, Escape ends it with exit code 0;
+#   - the shapes, images and pixmaps examples draw what they should, the truetype example draws
+#     its text in the font it ships, and Escape ends each with 0.
 # Screenshots of a failed check are kept in <build>/program-checks/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build-windows}" && pwd)
+programs=(get100 example_shapes example_images example_pixmaps example_truetype)
 if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
+  cmake --build "$build" --target "${programs[@]/%/_zip}" >/dev/null
   export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1
   exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash "$0" "$build"
 fi
-source tools/windows/wine-env.sh "$build"
+source tools/windows/wine-env.sh "$build" player
 shots=$build/program-checks
 rm -rf "$shots"
 mkdir -p "$shots"
-examples=$build/examples
+examples=$WINEPREFIX/drive_c
+for program in "${programs[@]}"; do
+  rm -rf "$examples/${program#example_}"
+  unzip -q "$build/$program-windows.zip" -d "$examples"
+done
 source tools/windows/drive.sh
 
 # The game: "GET 100!" in red and in green over the top of the full-screen picture.
 check_game() {
-  unzip -q "$build/get100-windows.zip" -d "$shots"
-  if ! start "$shots/get100/get100.exe" "Quorvex Application"; then
+  if ! start "$examples/get100/get100.exe" "Quorvex Application"; then
     fail "get100.exe: no window ($(why_no_window "Quorvex Application"))"
     return
   fi
@@ -65,6 +72,29 @@ check_example images "images example" 70,70,70 \
 check_example pixmaps "pixmaps example" 40,40,40 \
   "41 61 255 0 0" "54 61 0 255 0" "41 74 0 0 255" "54 74 255 255 255" "132 72 255 0 0" \
   "236 176 255 255 255"
+
+# The truetype example: the word in yellow and in cyan, from the font beside it.
+check_truetype() {
+  if ! start "$examples/truetype/truetype.exe" "truetype example"; then
+    fail "truetype.exe: no window ($(why_no_window "truetype example"))"
+    return
+  fi
+  local picture yellow=0 cyan=0
+  for _ in $(seq 30); do
+    sleep 0.5
+    picture=$(shot truetype)
+    yellow=$(count "$picture" 0 0 800 600 'r>0.9&&g>0.9&&b<0.1')
+    cyan=$(count "$picture" 0 0 800 600 'r<0.1&&g>0.9&&b>0.9')
+    [ "$yellow" -gt 100 ] && [ "$cyan" -gt 300 ] && break
+  done
+  if [ "$yellow" -gt 100 ] && [ "$cyan" -gt 300 ]; then
+    echo "ok   truetype.exe: draws its text ($yellow yellow, $cyan cyan pixels)"
+  else
+    fail "truetype.exe: $yellow yellow and $cyan cyan pixels, see $picture"
+  fi
+  escape_ends "truetype example"
+}
+check_truetype
 
 wineserver -k || true
 if ((failures)); then

@@ -66,12 +66,12 @@ escape_ends() {
   [ "$status" -eq 0 ] && echo "ok   $name: Escape ends it with exit code 0"
 }
 
-# An example in the folder $examples: its window's client area starts where its background colour begins; each
-# "x y r g b" given must be within 8 of the colour found there.
+# An example unpacked in the folder $examples/<example>: its window's client area starts where
+# its background colour begins; each "x y r g b" given must be within 8 of the colour found there.
 check_example() {
   local example=$1 name=$2 background=$3
   shift 3
-  if ! start "$examples/$example.exe" "$name"; then
+  if ! start "$examples/$example/$example.exe" "$name"; then
     fail "$example.exe: no window ($(why_no_window "$name"))"
     return
   fi

@@ -2,9 +2,16 @@
 # prefix of their own in the build folder given first (build-windows by default), one kept
 # Wine server, a sound device that drops what it plays, and the cross-built libraries' DLLs on
 # the search path.
+#
+# With "player" second, the prefix is <build>/wine-player, a player's machine: its drive Z:
+# maps an empty folder instead of Linux's root, so that no Linux path resolves and a program
+# reaches only what it ships, unpacked on drive C: ($WINEPREFIX/drive_c). The checks that play
+# the programs use it. The build and the test programs' CTest run keep Z:, since the generators
+# and the tests read files in the build and source folders.
 quorvex_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 quorvex_build=$(cd "${1:-$quorvex_root/build-windows}" && pwd)
 export WINEPREFIX=$quorvex_build/wine
+[ "${2:-}" = player ] && WINEPREFIX=$quorvex_build/wine-player
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export ALSA_CONFIG_PATH=$quorvex_root/tools/windows/alsa-null.conf
@@ -14,6 +21,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # there.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   wineserver -w
+fi
+if [ "${2:-}" = player ]; then
+  # Wine makes a deleted z: again, at its next start; one mapping an empty folder it keeps.
+  mkdir -p "$WINEPREFIX/empty"
+  if [ "$(readlink "$WINEPREFIX/dosdevices/z:")" != "$WINEPREFIX/empty" ]; then
+    wineserver -k 2>/dev/null || true
+    ln -sfn "$WINEPREFIX/empty" "$WINEPREFIX/dosdevices/z:"
+  fi
 fi
 # A kept server makes each program start in a fraction of a second instead of about three.
 wineserver -p </dev/null >/dev/null 2>&1 || true
