@@ -14,6 +14,7 @@ struct Globals {
   TString programPath;
   TString applicationTitle = Str("Quorvex Application");
   std::vector<TString> commandArguments;
+  UncaughtErrorNotice uncaughtErrorNotice = nullptr;
 };
 
 Globals& AppGlobals() {
@@ -147,5 +148,10 @@ void EndWithUncaughtError(const TString& text) {
   std::fprintf(stderr, "%s\n", bytes.c_str());
   std::fflush(stderr);
   RunExitHandlers();
+  if (UncaughtErrorNotice notice = AppGlobals().uncaughtErrorNotice) notice(text);
   std::exit(-1);
+}
+
+void SetUncaughtErrorNotice(UncaughtErrorNotice notice) {
+  AppGlobals().uncaughtErrorNotice = notice;
 }

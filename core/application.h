@@ -49,6 +49,14 @@ void RunExitHandlers();
 // Ends the process with exit code 0 after the exit handlers ran.
 [[noreturn]] void EndProgram();
 
-// The uncaught-error path: the text goes to standard error, the exit handlers run and the
-// process ends with exit code -1 (255 as the shell sees it).
+// The uncaught-error path: the text goes to standard error, the exit handlers run, the notice
+// below (if any) is given the text, and the process ends with exit code -1 (255 as the shell
+// sees it).
 [[noreturn]] void EndWithUncaughtError(const TString& text);
+
+// Given an uncaught error's text after the exit handlers ran (the game's window and sound are
+// gone by then), before the process ends. The engine's process entry sets one that shows the
+// text where standard error leads nowhere, as for a Windows GUI program started from Explorer.
+// None at first; null removes it.
+using UncaughtErrorNotice = void (*)(const TString& text);
+void SetUncaughtErrorNotice(UncaughtErrorNotice notice);

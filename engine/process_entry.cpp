@@ -9,9 +9,12 @@
 #include "platform/process_signals.h"
 #include "platform/program_arguments.h"
 #include "platform/program_path.h"
+#include "platform/standard_streams.h"
 
 int RunProcess(int argc, char** argv, void (*body)()) {
+  ConnectStandardStreams();
   InstallSignalHandlers();
+  SetUncaughtErrorNotice(ShowUnseenUncaughtError);
   const std::vector<std::string> arguments = ProgramArguments(argc, argv);
   std::string path = ProgramFilePath();
   if (path.empty() && !arguments.empty()) path = arguments.front();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the probe. Its output comes with Unix line ends: on Windows the C runtime writes "\r\n"
-// for each "\n" of a text stream.
-ChildResult RunProbe(const std::vector<std::string>& args, const std::string& folder = "") {
-  ChildResult r = RunChild(STARTUP_PROBE, args, folder);
+// Output with Unix line ends: on Windows the C runtime writes "\r\n" for each "\n" of a text
+// stream.
+ChildResult UnixLineEnds(ChildResult r) {
   std::erase(r.out, '\r');
   std::erase(r.err, '\r');
   return r;
 }
+
+ChildResult RunProbe(const std::vector<std::string>& args, const std::string& folder = "") {
+  return UnixLineEnds(RunChild(STARTUP_PROBE, args, folder));
+}
+
+#ifdef STARTUP_GUI_PROBE
+// The subsystem field of a program's PE header: 2 for a GUI program, 3 for a console one.
+int Subsystem(const std::string& program) {
+  std::ifstream in(program, std::ios::binary);
+  uint32_t peHeader = 0;
+  in.seekg(0x3c);
+  in.read(reinterpret_cast<char*>(&peHeader), sizeof peHeader);
+  // The signature and the file header come first, then the optional header: the field is at
+  // its byte 68.
+  uint16_t subsystem = 0;
+  in.seekg(peHeader + 4 + 20 + 68);
+  in.read(reinterpret_cast<char*>(&subsystem), sizeof subsystem);
+  return in ? subsystem : -1;
+}
+#endif
 
 }  // namespace
 
@@ -53,6 +74,41 @@ TEST(Startup, UncaughtErrorWritesItsTextAndExitsWithMinusOne) {
   EXPECT_EQ(r.err, "Unable to calculate tex size\n");
   EXPECT_EQ(r.out, "handler ran\n");
 }
+
+TEST(Startup, UncaughtErrorNoticeGetsTheTextOnceTheExitHandlersRan) {
+  ChildResult r = RunProbe({"notice"});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitCode, kExitCodeOfMinusOne);
+  EXPECT_EQ(r.err, "Unable to calculate tex size\n");
+  EXPECT_EQ(r.out, "handler ran\nnotice=Unable to calculate tex size\n");
+}
+
+#ifdef STARTUP_GUI_PROBE
+// The game and the examples are GUI programs on Windows. Started with their output redirected
+// to files, as here and as `wine program.exe >log 2>&1` starts them, they write it there; an
+// uncaught error's text goes there too, and no message box (which would hold the probe until
+// the wait ran out) is shown.
+TEST(Startup, GuiProgramWritesToTheFilesItsOutputIsRedirectedTo) {
+  ASSERT_EQ(Subsystem(STARTUP_GUI_PROBE), 2);
+  const struct {
+    const char* mode;
+    int exitCode;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"exit", 0, "second registered\nfirst registered\n", ""},
+      {"throw", kExitCodeOfMinusOne, "handler ran\n", "Unable to calculate tex size\n"},
+      {"signal", 255, "signal!:15\n", "Received Signal\n"},
+  };
+  for (const auto& c : cases) {
+    TChildProcess child(STARTUP_GUI_PROBE, {c.mode});
+    ChildResult r = UnixLineEnds(child.Wait(30000));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.mode;
+    EXPECT_EQ(r.out, c.out) << c.mode;
+    EXPECT_EQ(r.err, c.err) << c.mode;
+  }
+}
+#endif
 
 TEST(Startup, SignalIsReportedAndEndsTheProgram) {
   ChildResult r = RunProbe({"signal"});

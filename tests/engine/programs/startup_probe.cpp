@@ -1,5 +1,6 @@
 // A small program that goes through the real process entry (RunEngine for "modules") and shows
-// what start-up did, driven by its first argument. The start-up tests run it as a child process.
+// what start-up did, driven by its first argument. The start-up tests run it as a child process;
+// on Windows also built as a GUI program, as the game and the examples are.
 #include <unistd.h>
 
 #include <csignal>
@@ -38,6 +39,11 @@ void Body() {
     std::fflush(stdout);
     EndProgram();
   } else if (mode == "throw") {
+    AddExitHandler([] { std::puts("handler ran"); });
+    throw TRuntimeException(Str("Unable to calculate tex size"));
+  } else if (mode == "notice") {
+    // The probe's own notice, in place of the one the process entry set.
+    SetUncaughtErrorNotice([](const TString& text) { Print("notice", text); });
     AddExitHandler([] { std::puts("handler ran"); });
     throw TRuntimeException(Str("Unable to calculate tex size"));
   } else if (mode == "signal") {
