@@ -35,11 +35,12 @@ set(ENV{PKG_CONFIG_PATH} "")
 unset(pc_dirs)
 
 # Programs run on a Windows machine as they are: the C and C++ runtimes and the threads library
-# linked in, not expected as DLLs beside them.
-# (The whole threads library goes in before the objects: the platform's own list of standard
-# libraries replaces any given here.)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ \
--Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# linked in, not expected as DLLs beside them. -static makes the compiler's own libraries, the
+# threads library among them, resolve to their static archives, which bring only the parts the
+# program uses: never the threads library's version resource, which would be the program's.
+# The other libraries are given by full path (their import libraries) or are the system's
+# import libraries, which are archives already.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Build-time generators and test discovery run under Wine.
 find_program(QUORVEX_WINE NAMES wine wine64)

@@ -2,7 +2,8 @@
 # Runs the Windows build's tests under Wine (build-windows/ or the folder given): CTest starts
 # every GoogleTest binary through Wine, one test per process, on one virtual X server with
 # Mesa's software renderer and one kept Wine server; then the real game and examples are driven
-# from this side with xdotool (tools/windows/check-programs.sh), and so are the system's own
+# from this side with xdotool (tools/windows/check-programs.sh), after their icon, version and
+# GUI subsystem are read (tools/windows/check-identity.sh), and so are the system's own
 # requesters (tools/windows/check-requesters.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,5 +29,6 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   wineserver -k || true
   exit $status
 ' "$root" "$build"
+bash tools/windows/check-identity.sh "$build"
 bash tools/windows/check-programs.sh "$build"
 bash tools/windows/check-requesters.sh "$build"
