@@ -117,7 +117,26 @@ for p in "${packages[@]}"; do
       make_install ;;
     libvorbis)
       licenses libvorbis
-      ./configure "${autotools[@]}" --disable-docs --disable-examples --disable-oggtest >/dev/null
+      # Built to decode and encode to the same bytes as Debian's Linux library:
+      # - Debian's build puts dpkg-buildflags' -O2 after the -O3 -ffast-math that configure
+      #   gives Linux hosts only. -ffast-math lets the compiler reorder float sums, and -O3's
+      #   vectorising reorders them again; either moves decoded samples by 1.
+      # - os.h stands floor(x + 0.5) in for rint on Windows, for compilers without C99's rint;
+      #   mingw-w64 has rint, and the stand-in rounds halves up where rint rounds them to even,
+      #   which changes what the encoder's noise normalisation picks.
+      # - The encoder's psychoacoustic set-up squares a frequency held in a long, 32 bits on
+      #   Windows, which overflows above 46 kHz (at rates over 92 kHz); its counters get the 64
+      #   bits that long has on Linux.
+      windows_block='/defined(_WIN32) && !defined(__SYMBIAN32__)/,/#endif/'
+      sed -i "$windows_block{/define rint/d}" lib/os.h
+      sed -i 's/^  long i,j,lo=-99,hi=1;$/  ogg_int64_t i,j,lo=-99,hi=1;/' lib/psy.c
+      if sed -n "${windows_block}p" lib/os.h | grep -q rint ||
+        ! grep -q '^  ogg_int64_t i,j,lo=-99,hi=1;$' lib/psy.c; then
+        echo "libvorbis: os.h or psy.c is not as this build expects" >&2
+        exit 1
+      fi
+      CFLAGS="-O2 -ffast-math" ./configure "${autotools[@]}" --disable-docs --disable-examples \
+        --disable-oggtest >/dev/null
       # libtool exports every symbol; the .def files, with their empty LIBRARY lines, are for
       # Microsoft's tools.
       make_install ;;
