@@ -104,6 +104,8 @@ quiet cmake -S tests/package -B "$work/find" "${generator[@]}"
 quiet cmake --build "$work/find" -j2
 echo "== the guide's game with pkg-config, no PKG_CONFIG_PATH"
 mkdir -p "$work/pc"
+# Without CMake, nothing copies the game's font beside it.
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$work/pc/"
 # shellcheck disable=SC2046
 quiet g++ -o "$work/pc/catch" tests/package/catch.cpp $(pkg-config --cflags --libs quorvex)
 

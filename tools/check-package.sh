@@ -47,6 +47,8 @@ fi
 
 echo "== pkg-config"
 mkdir -p "$work/pc"
+# Without CMake, nothing copies the game's font beside it.
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$work/pc/"
 # shellcheck disable=SC2046
 g++ -o "$work/pc/catch" tests/package/catch.cpp \
   $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs quorvex)

@@ -11,6 +11,10 @@ void Catch() {
   TString bestFile = folder + Str("/best.txt");
   // No file yet (the first run) or text that is not a number: a best score of 0.
   int32_t best = StringToInt(LoadText(bestFile, Str("")), 0);
+  // The score is drawn in DejaVu Sans, which the build copies beside the game.
+  TRef<TImageFont> font = OpenFontFile(Str("DejaVuSans.ttf"), 20, 0);
+  if (font == nullptr) ThrowText(Str("DejaVuSans.ttf did not load: it ships beside the game"));
+  SetDrawFont(font);
   float batX = 280, ballX = 320, ballY = 0, speed = 3;
   int32_t score = 0;
   while (!KeyWasHit(KEY_ESCAPE) && !AppTerminateRequested()) {

@@ -2,9 +2,12 @@
 # Checks the Windows package the way a game outside the tree uses it: packs the Windows build
 # (build-windows/ or the folder given first) as quorvex-windows-sdk.zip, unpacks the zip into a
 # temporary folder, cross-builds the guide's game in tests/package against it with find_package
-# and the toolchain file the zip carries, and plays it under Wine with the package's bin/ on the
-# DLL search path, on a virtual X server: it must draw the bat and the ball, and Escape must end
-# it with exit code 0, its best score saved in the player's %APPDATA%\catch.
+# and the toolchain file the zip carries, packs it with its catch_zip target
+# (quorvex_package_windows) and plays it as a player has it, on a virtual X server: unpacked
+# from catch-windows.zip onto drive C: of a Wine prefix whose drive Z: maps no Linux folder, so
+# that it reaches only what its zip holds. The zip must hold the licences of what it ships; the
+# game (which ends at its start without the font it ships) must draw the bat and the ball, and
+# Escape must end it with exit code 0, its best score saved in the player's %APPDATA%\catch.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -38,21 +41,34 @@ if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
   cmake --build "$work/find" -j2 >/dev/null
-  export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1 QUORVEX_PACKAGE=$work/prefix
-  xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash "$0" "$build" "$work/find/catch.exe"
+  echo "== catch_zip"
+  cmake --build "$work/find" --target catch_zip >/dev/null
+  mkdir -p "$work/unpacked"
+  (cd "$work/unpacked" && cmake -E tar xf "$work/find/catch-windows.zip")
+  for file in catch.exe SDL2.dll DejaVuSans.ttf licenses/SDL2/LICENSE.txt licenses/gcc/copyright \
+    licenses/mingw-w64/copyright licenses/freetype/FTL.TXT licenses/zlib/copyright \
+    licenses/dejavu/copyright; do
+    [ -f "$work/unpacked/catch/$file" ] || { echo "catch-windows.zip has no catch/$file" >&2; exit 1; }
+  done
+  export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1
+  xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash "$0" "$build" \
+    "$work/find/catch-windows.zip"
   exit
 fi
 
-source tools/windows/wine-env.sh "$build"
-export WINEPATH=$(winepath -w "$QUORVEX_PACKAGE/bin")
+# No WINEPATH to the package's bin/: the zip must be enough.
+source tools/windows/wine-env.sh "$build" player
+rm -rf "$WINEPREFIX/drive_c/catch"
+unzip -q "$2" -d "$WINEPREFIX/drive_c"
 shots=$build/package-checks
 rm -rf "$shots"
 mkdir -p "$shots"
 source tools/windows/drive.sh
-appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
+# Started from a Linux folder, which this prefix cannot reach, Wine would say so.
+appdata=$(cd "$WINEPREFIX/drive_c" && winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
 rm -rf "$appdata/catch"
 
-if start "$2" Catch; then
+if start "$WINEPREFIX/drive_c/catch/catch.exe" Catch; then
   white=0 orange=0
   for _ in $(seq 30); do
     sleep 0.5
