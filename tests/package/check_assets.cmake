@@ -1,6 +1,7 @@
 # Builds tests/package/assets against the engine installed from BUILD, then against the sources
-# in SOURCE with add_subdirectory, in WORK: each time the game's files must be next to its
-# executable after the build, and a changed file must be copied again by the next build.
+# in SOURCE with add_subdirectory, in WORK: each time the game's files, one of them made by the
+# build, must be next to its executable after the build, and a changed file must be copied again
+# by the next build.
 # cmake -DSOURCE=... -DBUILD=... -DWORK=... [-DGENERATOR=...] [-DCXX=...] -P check_assets.cmake
 foreach(var SOURCE BUILD WORK)
   if(NOT ${var})
@@ -53,6 +54,7 @@ foreach(kind find_package add_subdirectory)
   run("building with ${kind}" ${CMAKE_COMMAND} --build "${build}" --target game)
   expect_same("${build}/out/ship.txt" "${WORK}/project/data/ship.txt")
   expect_same("${build}/out/boom.txt" "${WORK}/project/data/boom.txt")
+  expect_same("${build}/out/boom-copy.txt" "${WORK}/project/data/boom.txt")
   file(WRITE "${WORK}/project/data/ship.txt" "a picture of a faster ship\n")
   run("building again with ${kind}" ${CMAKE_COMMAND} --build "${build}" --target game)
   expect_same("${build}/out/ship.txt" "${WORK}/project/data/ship.txt")
