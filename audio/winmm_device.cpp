@@ -15,7 +15,6 @@ int winmmdevice::open() {
   wave_out = TWaveOutput::Open();
   if (!wave_out) return 1;
   sample_bytes = 2;
-  sixteen_bit = 1;
   mixer->output_rate = AUDIO_OUTPUT_RATE;
   mixer->output_channels = AUDIO_OUTPUT_CHANNELS;
   ring_bytes = static_cast<uint32_t>(RING_FRAGMENTS * fragment_samples * sample_bytes);

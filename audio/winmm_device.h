@@ -45,7 +45,6 @@ class winmmdevice final : public audiodevice {
   // The ring submitted as one looping buffer.
   std::unique_ptr<uint8_t[]> ring;
   uint32_t ring_bytes = 0;
-  int sixteen_bit = 0;
   std::atomic<int> running{0};
   std::atomic<uint32_t> timer_id{0};
   // 16-bit samples written into the ring since the last restart; counters of the timer thread,
