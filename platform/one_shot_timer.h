@@ -18,8 +18,6 @@ class TOneShotTimer {
   // Arms the timer to fire once, millis from now, replacing a firing still pending. Answers the
   // firing's id, never 0. Safe from the callback.
   uint32_t Schedule(int millis);
-  // Drops the pending firing if it has that id.
-  void Kill(uint32_t id);
   // Ends the chain: waits for a callback in progress, drops the pending firing and ignores
   // later ones. Not from the callback.
   void Stop();

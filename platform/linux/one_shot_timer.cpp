@@ -59,11 +59,6 @@ uint32_t TOneShotTimer::Schedule(int millis) {
   return s.pendingId_;
 }
 
-void TOneShotTimer::Kill(uint32_t id) {
-  std::lock_guard<std::mutex> hold(state_->lock_);
-  if (state_->pendingId_ == id) state_->pendingId_ = 0;
-}
-
 void TOneShotTimer::TState::Run() {
   std::unique_lock<std::mutex> hold(lock_);
   while (!stopping_) {

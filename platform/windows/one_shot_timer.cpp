@@ -108,10 +108,6 @@ uint32_t TOneShotTimer::Schedule(int millis) {
   return id;
 }
 
-void TOneShotTimer::Kill(uint32_t id) {
-  slots[state_->slot].pendingId.compare_exchange_strong(id, 0);
-}
-
 void TOneShotTimer::Stop() {
   TSlot& slot = slots[state_->slot];
   slot.stopping.store(true);

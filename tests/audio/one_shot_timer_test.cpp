@@ -36,19 +36,19 @@ TEST(OneShotTimer, ChainsFromItsOwnThreadUntilStopped) {
   EXPECT_EQ(c.fired, after_stop);
 }
 
-TEST(OneShotTimer, KillDropsThePendingFiringOnlyByItsId) {
+TEST(OneShotTimer, ScheduleReplacesThePendingFiringUnderANewId) {
   chain c;
   c.rescheduling = false;
   TOneShotTimer timer(&chain::fire, &c);
   const uint32_t first = timer.Schedule(20);
   EXPECT_NE(first, 0u);
-  timer.Kill(first + 1);
-  timer.Kill(first);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(c.fired, 0);
   const uint32_t second = timer.Schedule(1);
+  EXPECT_NE(second, 0u);
   EXPECT_NE(second, first);
   EXPECT_TRUE(outtest::wait_for([&] { return c.fired == 1; }));
+  // Past the replaced firing's time: it never comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(c.fired, 1);
 }
 
 TEST(OneShotTimer, StalledTimersHoldTheirFiringsUntilReleased) {
