@@ -27,6 +27,23 @@ class TSharedContextScope {
   TSharedContextScope& operator=(const TSharedContextScope&) = delete;
 };
 
+// Draws unblended for as long as it lives and then gives the blend back, also when the pixel
+// work raises.
+class TOpaqueBlendScope {
+ public:
+  explicit TOpaqueBlendScope(TGLVell2DDriver& driver)
+      : driver_(driver), remembered_(GLRenderState().blendMode) {
+    driver_.ApplyBlend(BLEND_OPAQUE);
+  }
+  ~TOpaqueBlendScope() { driver_.ApplyBlend(remembered_); }
+  TOpaqueBlendScope(const TOpaqueBlendScope&) = delete;
+  TOpaqueBlendScope& operator=(const TOpaqueBlendScope&) = delete;
+
+ private:
+  TGLVell2DDriver& driver_;
+  const int32_t remembered_;
+};
+
 }  // namespace
 
 TString TGLVell2DDriver::ToString() const {
@@ -231,9 +248,8 @@ void TGLVell2DDriver::RenderPolygon(std::span<const float> xy, float hx, float h
 }
 
 void TGLVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
-  const int32_t remembered = GLRenderState().blendMode;
   DisableTexturing();
-  ApplyBlend(BLEND_OPAQUE);
+  TOpaqueBlendScope opaque(*this);
   // OpenGL takes rows bottom first.
   TRef<TPixmap> rows = MirrorPixmapY(pixmap);
   if (rows->format != PIXFMT_RGBA8888) rows = ConvertPixmapFormat(rows, PIXFMT_RGBA8888);
@@ -242,21 +258,17 @@ void TGLVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32
   glRasterPos2i(0, 0);
   glBitmap(0, 0, 0, 0, static_cast<float>(x), static_cast<float>(-y - rows->height), nullptr);
   glDrawPixels(rows->width, rows->height, GL_RGBA, GL_UNSIGNED_BYTE, rows->pixels);
-  ApplyBlend(remembered);
 }
 
 TRef<TPixmap> TGLVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) {
   // A rectangle of negative size holds no pixels; it must not size the pixmap.
   width = std::max(width, 0);
   height = std::max(height, 0);
-  const int32_t remembered = GLRenderState().blendMode;
-  ApplyBlend(BLEND_OPAQUE);
+  // Unlike drawing, reading is untouched by the blend and the alpha test.
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
   glReadPixels(x, CurrentGraphicsHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                pixmap->pixels);
-  pixmap = MirrorPixmapY(pixmap);
-  ApplyBlend(remembered);
-  return pixmap;
+  return MirrorPixmapY(pixmap);
 }
 
 TRef<TGLVell2DDriver> GLVell2DDriver() {

@@ -41,7 +41,7 @@ class TGLVell2DDriver : public TVell2DDriver {
   TRef<TPixmap> ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) override;
 
   // Clears the caches and sets a pixel projection (y downwards) over the context's size.
-  virtual void ResetContextState(const TRef<TVell2DGraphics>& graphics);
+  void ResetContextState(const TRef<TVell2DGraphics>& graphics);
 };
 
 // The driver instance, made on first use and kept for the life of the process.
