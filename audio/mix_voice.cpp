@@ -87,6 +87,44 @@ frames_fn pick_loop(int bits, int channels) {
   return channels == 1 ? &mix_frames<8, 1, Ramp> : &mix_frames<8, 2, Ramp>;
 }
 
+// The frames of a block that still fall in the voice's start delay, taken off the delay.
+int take_start_delay(sound* s, int frames) {
+  const int delayed = std::min(s->start_delay, frames);
+  s->start_delay -= delayed;
+  return delayed;
+}
+
+// Where a voice stands at the start of a block, moving at its present step and gain; a ramp
+// towards the requested ones is added by the caller.
+voice_run start_run(const sound* s, const pcm_sample* sample, int64_t step, int32_t gain,
+                    int status) {
+  const int channels = sample->channels;
+  return voice_run{
+      .position = s->position,
+      .travelled = s->travelled.load(relaxed),
+      .inc = (step * channels) << 16,
+      .inc_growth = 0,
+      .end = int64_t{channels} * sample->frame_count << 32,
+      .va = gain << 8,
+      .va_growth = 0,
+      .balance = s->balance_target.load(relaxed),
+      .spread = s->spread_target.load(relaxed),
+      .looping = (status & SOUND_LOOPING) != 0,
+  };
+}
+
+// A block at no gain is skipped rather than mixed: the voice moves on as if heard, and ends or
+// loops where it would have.
+int fast_forward(voice_run& run, int frames) {
+  const int64_t advance = run.inc * frames;
+  run.position += advance;
+  run.travelled += advance;
+  if (run.position < run.end) return MIX_CONTINUE;
+  if (!run.looping) return MIX_ENDED;
+  run.position %= run.end;
+  return MIX_CONTINUE;
+}
+
 }  // namespace
 
 int64_t step_for_speed(int32_t speed, int frequency, int64_t limit) {
@@ -105,42 +143,23 @@ int mixer::mix_voice(sound* s, int32_t* acc, int count) {
   if (!sample || sample->frame_count == 0) return MIX_ENDED;
 
   int frames = count / 2;
-  if (s->start_delay != 0) {
-    if (s->start_delay >= frames) {
-      s->start_delay -= frames;
-      return MIX_CONTINUE;
-    }
-    frames -= s->start_delay;
-    acc += 2 * s->start_delay;
-    s->start_delay = 0;
-  }
+  const int delayed = take_start_delay(s, frames);
+  frames -= delayed;
+  acc += 2 * delayed;
   if (frames <= 0) return MIX_CONTINUE;
 
-  const int32_t speed_now = s->speed_now.load(relaxed);
   const int32_t speed_target = s->speed_target.load(relaxed);
   // A streamed voice's window holds the frames of a pass only up to its own step.
   const int64_t limit = s->feed ? STREAM_MAX_STEP : MAX_STEP;
-  const int64_t step0 = step_for_speed(speed_now, sample->frequency, limit);
+  const int64_t step0 = step_for_speed(s->speed_now.load(relaxed), sample->frequency, limit);
   const int64_t step1 = step_for_speed(speed_target, sample->frequency, limit);
   const int32_t g0 = s->gain_now.load(relaxed);
   const int32_t g1 = s->gain_target.load(relaxed);
   const int channels = sample->channels;
-
-  voice_run run;
-  run.position = s->position;
-  run.travelled = s->travelled.load(relaxed);
-  run.inc = (step0 * channels) << 16;
-  run.inc_growth = 0;
-  run.end = int64_t{channels} * sample->frame_count << 32;
-  run.va = g1 << 8;
-  run.va_growth = 0;
-  run.balance = s->balance_target.load(relaxed);
-  run.spread = s->spread_target.load(relaxed);
-  run.looping = (status & SOUND_LOOPING) != 0;
+  voice_run run = start_run(s, sample, step0, g0, status);
 
   int result = MIX_CONTINUE;
   if (g0 != g1 || step0 != step1) {
-    run.va = g0 << 8;
     run.va_growth = ((g1 - g0) * 256) / frames;
     run.inc_growth = (((step1 * channels) << 16) - run.inc) / frames;
     s->gain_now.store(static_cast<int16_t>(g1), relaxed);
@@ -148,15 +167,7 @@ int mixer::mix_voice(sound* s, int32_t* acc, int count) {
     result = pick_loop<true>(sample->bits, channels)(run, sample->data, acc, frames, nullptr);
   } else if (g1 == 0) {
     s->gain_now.store(0, relaxed);
-    const int64_t advance = run.inc * frames;
-    run.position += advance;
-    run.travelled += advance;
-    if (run.position >= run.end) {
-      if (run.looping)
-        run.position %= run.end;
-      else
-        result = MIX_ENDED;
-    }
+    result = fast_forward(run, frames);
   } else {
     const mix_span_fn span = kernels->span[sample->bits == 16][channels == 2];
     result = pick_loop<false>(sample->bits, channels)(run, sample->data, acc, frames, span);

@@ -28,6 +28,15 @@ void destroy_sound(sound* s) {
   delete s;
 }
 
+// Game thread, with no pass running: frees every sound of a list linked through next.
+void destroy_list(sound* head) {
+  while (head) {
+    sound* next = head->next;
+    destroy_sound(head);
+    head = next;
+  }
+}
+
 }  // namespace
 
 mixer::mixer(int accumulator_entries)
@@ -37,16 +46,8 @@ mixer::mixer(int accumulator_entries)
       clock(&mix_clock_ms) {}
 
 mixer::~mixer() {
-  while (active) {
-    sound* s = active;
-    active = s->next;
-    destroy_sound(s);
-  }
-  while (overflow_) {
-    sound* s = overflow_;
-    overflow_ = s->next;
-    destroy_sound(s);
-  }
+  destroy_list(active);
+  destroy_list(overflow_);
   sound* s = nullptr;
   while (incoming.pop(s)) destroy_sound(s);
   while (spare.pop(s)) destroy_sound(s);
@@ -126,9 +127,9 @@ void mixer::flush() {
 }
 
 // Runs on the mixing thread: no allocation, no lock.
-void mixer::mix_pass(int count) {
+int mixer::mix_pass(int count) {
   if (count == 0 || count > accumulator_length) count = accumulator_length;
-  if (count < 0) return;
+  if (count < 0) return 0;
 
   while (overflow_ && !spare.full()) {
     sound* s = overflow_;
@@ -171,14 +172,12 @@ void mixer::mix_pass(int count) {
       link = &v->next;
     }
   }
+  return count;
 }
 
 // Runs on the mixing thread: no allocation, no lock.
 void mixer::render_s16(int16_t* dst, int count) {
-  if (count == 0 || count > accumulator_length) count = accumulator_length;
-  if (count < 0) return;
-  mix_pass(count);
-  kernels->clip(accumulator.get(), dst, count);
+  kernels->clip(accumulator.get(), dst, mix_pass(count));
 }
 
 }  // namespace sonvra

@@ -59,8 +59,9 @@ class mixer : public output {
   void flush();
 
   // Mixing thread: mixes every active sound into the accumulator; count in 16-bit output
-  // samples (two per stereo frame), 0 meaning accumulator_length.
-  void mix_pass(int count);
+  // samples (two per stereo frame), 0 meaning accumulator_length and a longer one cut to it.
+  // Answers the samples mixed, 0 for a negative count, which mixes nothing.
+  int mix_pass(int count);
   // Mixing thread: mixes one sound into acc; answers a MIX_ code.
   int mix_voice(sound* s, int32_t* acc, int count);
   // Mixing thread: mixes a streamed voice into acc, copying the frames the pass needs from its
