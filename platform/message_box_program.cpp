@@ -1,4 +1,4 @@
-#include "platform/program_message_box.h"
+#include "platform/message_box_program.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/stand_in_streaming_output.h"
+#include "platform/streaming_output_stand_in.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/stand_in_wave_output.h"
+#include "platform/wave_output_stand_in.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,11 +6,11 @@
 #include "core/warning.h"
 #include "platform/keyboard.h"
 #include "platform/latin1_text.h"
+#include "platform/message_box_system.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/scaled_window.h"
 #include "platform/sdl_access.h"
-#include "platform/system_message_box.h"
 #include "platform/window_system.h"
 
 namespace {

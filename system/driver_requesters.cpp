@@ -4,7 +4,7 @@
 #include "platform/file_dialog.h"
 #include "platform/latin1_text.h"
 #include "platform/message_box.h"
-#include "platform/program_message_box.h"
+#include "platform/message_box_program.h"
 #include "platform/url_opener.h"
 #include "system/external_url.h"
 #include "system/file_requester.h"

@@ -1,6 +1,6 @@
 #include "platform/streaming_output.h"
 
-#include "platform/stand_in_streaming_output.h"
+#include "platform/streaming_output_stand_in.h"
 
 std::unique_ptr<TStreamingOutput> TStreamingOutput::Create(uint32_t bufferBytes) {
   return CreateStandInStreamingOutput(bufferBytes);

@@ -1,4 +1,4 @@
-#include "platform/system_message_box.h"
+#include "platform/message_box_system.h"
 
 #include <SDL_syswm.h>
 #include <windows.h>

@@ -1,7 +1,5 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include "platform/streaming_output.h"
-
 #include <windows.h>
 // After windows.h, which it needs.
 #include <mmsystem.h>
@@ -13,7 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/stand_in_streaming_output.h"
+#include "platform/streaming_output.h"
+#include "platform/streaming_output_stand_in.h"
 #include "platform/windows/sound_outputs.h"
 #include "platform/windows/wave_format.h"
 

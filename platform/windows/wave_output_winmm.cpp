@@ -1,7 +1,5 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include "platform/wave_output.h"
-
 #include <windows.h>
 // After windows.h, which it needs.
 #include <mmsystem.h>
@@ -9,7 +7,8 @@
 #include <atomic>
 #include <string>
 
-#include "platform/stand_in_wave_output.h"
+#include "platform/wave_output.h"
+#include "platform/wave_output_stand_in.h"
 #include "platform/windows/sound_outputs.h"
 #include "platform/windows/wave_format.h"
 

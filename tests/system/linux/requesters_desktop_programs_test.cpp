@@ -11,7 +11,7 @@
 #include "core/file_system.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "platform/program_message_box.h"
+#include "platform/message_box_program.h"
 #include "platform/url_opener.h"
 #include "platform/window_system.h"
 #include "system/modules.h"
