@@ -8,15 +8,50 @@
 
 namespace {
 
+// Key codes run 0-255; mouse buttons 1-3 index their table directly.
+constexpr int32_t KEY_COUNT = 256;
+constexpr int32_t BUTTON_SLOTS = MOUSE_MIDDLE + 1;
+// Typed characters waiting for NextChar; a power of two, so that the counts wrap into it.
+constexpr int32_t CHAR_QUEUE_LENGTH = 256;
+
+// Which keys or buttons are held and how often each went down since last asked. Indices come
+// from event data, which any code may emit: out-of-range values are ignored rather than written
+// outside the table.
+template <int32_t N>
+struct TPressTable {
+  std::array<int32_t, N> down{};
+  std::array<int32_t, N> hits{};
+
+  static bool Holds(int32_t index) { return index >= 0 && index < N; }
+  // A press of what is already down is a repeat, and counts no hit.
+  void Press(int32_t index) {
+    if (!Holds(index) || down[index] != 0) return;
+    down[index] = 1;
+    ++hits[index];
+  }
+  void Release(int32_t index) {
+    if (Holds(index)) down[index] = 0;
+  }
+  int32_t IsDown(int32_t index) const { return Holds(index) ? down[index] : 0; }
+  int32_t TakeHits(int32_t index) {
+    if (!Holds(index)) return 0;
+    const int32_t n = hits[index];
+    hits[index] = 0;
+    return n;
+  }
+  void Reset() {
+    down.fill(0);
+    hits.fill(0);
+  }
+};
+
 struct TPolledInput {
-  std::array<int32_t, 256> keyDown{};
-  std::array<int32_t, 256> keyHit{};
-  std::array<int32_t, 4> mouseDown{};
-  std::array<int32_t, 4> mouseHit{};
+  TPressTable<KEY_COUNT> keys;
+  TPressTable<BUTTON_SLOTS> buttons;
   int32_t mouseX = 0;
   int32_t mouseY = 0;
   int32_t wheel = 0;
-  std::array<int32_t, 256> chars{};
+  std::array<int32_t, CHAR_QUEUE_LENGTH> chars{};
   int32_t readCount = 0;
   int32_t writeCount = 0;
   bool suspended = false;
@@ -30,33 +65,15 @@ TPolledInput& State() {
   return state;
 }
 
-bool IsKey(int32_t key) {
-  return key >= 0 && key < 256;
-}
-
-bool IsButton(int32_t button) {
-  return button >= 0 && button < 4;
-}
-
 void ResetKeys(TPolledInput& s) {
   s.readCount = 0;
   s.writeCount = 0;
-  s.keyDown.fill(0);
-  s.keyHit.fill(0);
+  s.keys.Reset();
 }
 
 void ResetMouse(TPolledInput& s) {
-  s.mouseDown.fill(0);
-  s.mouseHit.fill(0);
+  s.buttons.Reset();
   s.wheel = 0;
-}
-
-// Table indices come from event data, which any code may emit: out-of-range values are
-// ignored rather than written outside the tables.
-void Press(std::array<int32_t, 256>& down, std::array<int32_t, 256>& hit, int32_t key) {
-  if (!IsKey(key) || down[key] != 0) return;
-  down[key] = 1;
-  ++hit[key];
 }
 
 TRef<TObject> PolledInputHook(int32_t, TRef<TObject> data, TRef<TObject>) {
@@ -76,24 +93,21 @@ TRef<TObject> PolledInputHook(int32_t, TRef<TObject> data, TRef<TObject>) {
       s.terminateRequested = true;
       break;
     case EVT_KEY_DOWN:
-      Press(s.keyDown, s.keyHit, d);
+      s.keys.Press(d);
       break;
     case EVT_KEY_UP:
-      if (IsKey(d)) s.keyDown[d] = 0;
+      s.keys.Release(d);
       break;
     case EVT_KEY_CHAR:
-      if (s.writeCount - s.readCount > 255) break;
-      s.chars[s.writeCount & 255] = d;
+      if (s.writeCount - s.readCount >= CHAR_QUEUE_LENGTH) break;
+      s.chars[s.writeCount & (CHAR_QUEUE_LENGTH - 1)] = d;
       ++s.writeCount;
       break;
     case EVT_MOUSE_DOWN:
-      if (IsButton(d) && s.mouseDown[d] == 0) {
-        s.mouseDown[d] = 1;
-        ++s.mouseHit[d];
-      }
+      s.buttons.Press(d);
       break;
     case EVT_MOUSE_UP:
-      if (IsButton(d)) s.mouseDown[d] = 0;
+      s.buttons.Release(d);
       break;
     case EVT_MOUSE_MOVE:
       s.mouseX = event->X;
@@ -136,22 +150,19 @@ void StopInputPolling() {
 
 int32_t KeyWasHit(int32_t key) {
   PollPlatform();
-  if (!IsKey(key)) return 0;
-  int32_t n = State().keyHit[key];
-  State().keyHit[key] = 0;
-  return n;
+  return State().keys.TakeHits(key);
 }
 
 int32_t KeyIsDown(int32_t key) {
   PollPlatform();
-  return IsKey(key) ? State().keyDown[key] : 0;
+  return State().keys.IsDown(key);
 }
 
 int32_t NextChar() {
   PollPlatform();
   TPolledInput& s = State();
   if (s.readCount == s.writeCount) return 0;
-  int32_t c = s.chars[s.readCount & 255];
+  int32_t c = s.chars[s.readCount & (CHAR_QUEUE_LENGTH - 1)];
   ++s.readCount;
   return c;
 }
@@ -173,15 +184,12 @@ int32_t MouseWheelTotal() {
 
 int32_t MouseWasHit(int32_t button) {
   PollPlatform();
-  if (!IsButton(button)) return 0;
-  int32_t n = State().mouseHit[button];
-  State().mouseHit[button] = 0;
-  return n;
+  return State().buttons.TakeHits(button);
 }
 
 int32_t MouseIsDown(int32_t button) {
   PollPlatform();
-  return IsButton(button) ? State().mouseDown[button] : 0;
+  return State().buttons.IsDown(button);
 }
 
 int32_t ApplicationSuspended() {
@@ -210,7 +218,7 @@ int32_t WaitForKey() {
   ClearKeyHits();
   for (;;) {
     WaitPlatform();
-    for (int32_t key = 1; key < 256; ++key) {
+    for (int32_t key = 1; key < KEY_COUNT; ++key) {
       if (KeyWasHit(key)) return key;
     }
   }
@@ -228,7 +236,7 @@ int32_t WaitForMouse() {
   ClearMouseHits();
   for (;;) {
     WaitPlatform();
-    for (int32_t button = 1; button <= 3; ++button) {
+    for (int32_t button = MOUSE_LEFT; button <= MOUSE_MIDDLE; ++button) {
       if (MouseWasHit(button)) return button;
     }
   }

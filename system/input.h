@@ -30,7 +30,10 @@ int32_t MouseIsDown(int32_t button);
 int32_t ApplicationSuspended();
 // Whether the user asked to close the program; asking clears it.
 int32_t AppTerminateRequested();
+// Forgets the key presses not yet asked for and the keys held, and empties the typed-character
+// queue.
 void ClearKeyHits();
+// Forgets the button presses not yet asked for, the buttons held and the wheel steps.
 void ClearMouseHits();
 // Wait for the first key hit, character or mouse button and return it.
 int32_t WaitForKey();
