@@ -8,7 +8,7 @@
 #     with ImageMagick's convert;
 #   - a version resource, which Explorer's Properties and Task Manager show: NAME (the product
 #     name; default: the target's name), DESCRIPTION (default: NAME), COMPANY (default: none)
-#     and VERSION (default: the project's version);
+#     and VERSION (default: the project's version, else 0);
 #   - a manifest: per-monitor DPI awareness, the common controls of version 6, and the Windows
 #     versions from Vista to 11 named as supported.
 # On other systems it does nothing. Relative names are taken from the calling CMakeLists.txt's
@@ -27,6 +27,10 @@ function(quorvex_windows_app target)
   endif()
   if(NOT DEFINED APP_VERSION)
     set(APP_VERSION "${PROJECT_VERSION}")
+  endif()
+  # A project() without VERSION leaves no version to take: the resource then says 0.0.0.0.
+  if(APP_VERSION STREQUAL "")
+    set(APP_VERSION 0)
   endif()
   if(NOT APP_VERSION MATCHES "^([0-9]+)(\\.([0-9]+))?(\\.([0-9]+))?(\\.([0-9]+))?$")
     message(FATAL_ERROR
