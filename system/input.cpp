@@ -65,6 +65,29 @@ TPolledInput& State() {
   return state;
 }
 
+// The left and right codes of Shift, Control and Alt come in pairs, left first, in that order.
+bool IsSideKey(int32_t key) {
+  return key >= KEY_LEFT_SHIFT && key <= KEY_RIGHT_ALT;
+}
+
+int32_t EitherSideOf(int32_t sideKey) {
+  return KEY_SHIFT + (sideKey - KEY_LEFT_SHIFT) / 2;
+}
+
+// The events carry the side; the either-side code goes down with the first side of its pair
+// and up with the last.
+void PressKey(TPressTable<KEY_COUNT>& keys, int32_t key) {
+  keys.Press(key);
+  if (IsSideKey(key)) keys.Press(EitherSideOf(key));
+}
+
+void ReleaseKey(TPressTable<KEY_COUNT>& keys, int32_t key) {
+  keys.Release(key);
+  if (!IsSideKey(key)) return;
+  const int32_t left = KEY_LEFT_SHIFT + (key - KEY_LEFT_SHIFT) / 2 * 2;
+  if (keys.IsDown(left) == 0 && keys.IsDown(left + 1) == 0) keys.Release(EitherSideOf(key));
+}
+
 void ResetKeys(TPolledInput& s) {
   s.readCount = 0;
   s.writeCount = 0;
@@ -93,10 +116,10 @@ TRef<TObject> PolledInputHook(int32_t, TRef<TObject> data, TRef<TObject>) {
       s.terminateRequested = true;
       break;
     case EVT_KEY_DOWN:
-      s.keys.Press(d);
+      PressKey(s.keys, d);
       break;
     case EVT_KEY_UP:
-      s.keys.Release(d);
+      ReleaseKey(s.keys, d);
       break;
     case EVT_KEY_CHAR:
       if (s.writeCount - s.readCount >= CHAR_QUEUE_LENGTH) break;

@@ -16,7 +16,8 @@ void StopInputPolling();
 
 // Presses since last asked; asking resets the count. Keys are the KEY_ codes (0-255) and buttons
 // MOUSE_LEFT, MOUSE_RIGHT and MOUSE_MIDDLE, from system/key_codes.h; anything outside those
-// answers 0.
+// answers 0. KEY_SHIFT, KEY_CONTROL and KEY_ALT are down while either side is, and count one hit
+// each time the first side of the two goes down; the key events themselves carry the side.
 int32_t KeyWasHit(int32_t key);
 int32_t KeyIsDown(int32_t key);
 // The next typed character, or 0 when none is waiting.
@@ -35,7 +36,8 @@ int32_t AppTerminateRequested();
 void ClearKeyHits();
 // Forgets the button presses not yet asked for, the buttons held and the wheel steps.
 void ClearMouseHits();
-// Wait for the first key hit, character or mouse button and return it.
+// Wait for the first key hit, character or mouse button and return it. Keys hit together
+// answer the lowest code, so a Shift, Control or Alt press answers the either-side code.
 int32_t WaitForKey();
 int32_t WaitForChar();
 int32_t WaitForMouse();

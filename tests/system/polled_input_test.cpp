@@ -143,6 +143,99 @@ TEST_F(PolledInput, SidesOfShiftControlAndAltAreToldApart) {
   for (const KeyCodeCase& c : cases) EXPECT_EQ(KeyIsDown(c.code), 0) << c.code;
 }
 
+// One side of Shift, Control or Alt, and what happens to it.
+struct SideKey {
+  uint32_t vk, scan;
+  bool extended;
+};
+enum SideAction { DOWN, REPEAT, UP };
+struct SideStep {
+  SideAction action;
+  SideKey key;
+};
+
+struct EitherSideCase {
+  const char* name;
+  std::vector<SideStep> steps;
+  int32_t code;  // the either-side code asked about
+  int32_t down;
+  int32_t hits;
+};
+
+TEST_F(PolledInput, EitherSideCodesAreDownWhileASideIsAndHitOncePerPairPress) {
+  const SideKey leftShift{VKEY_SHIFT, 0x2A, false};
+  const SideKey rightShift{VKEY_SHIFT, 0x36, false};
+  const SideKey leftControl{VKEY_CONTROL, 0x1D, false};
+  const SideKey rightControl{VKEY_CONTROL, 0x1D, true};
+  const SideKey leftAlt{VKEY_MENU, 0x38, false};
+  const SideKey rightAlt{VKEY_MENU, 0x38, true};
+  const EitherSideCase cases[] = {
+      {"left Shift", {{DOWN, leftShift}}, KEY_SHIFT, 1, 1},
+      {"right Shift", {{DOWN, rightShift}}, KEY_SHIFT, 1, 1},
+      {"held with repeats", {{DOWN, leftShift}, {REPEAT, leftShift}}, KEY_SHIFT, 1, 1},
+      {"pressed and let go", {{DOWN, leftShift}, {UP, leftShift}}, KEY_SHIFT, 0, 1},
+      {"both sides", {{DOWN, leftShift}, {DOWN, rightShift}}, KEY_SHIFT, 1, 1},
+      {"both, left let go",
+       {{DOWN, leftShift}, {DOWN, rightShift}, {UP, leftShift}},
+       KEY_SHIFT,
+       1,
+       1},
+      {"both, left let go and pressed again",
+       {{DOWN, leftShift}, {DOWN, rightShift}, {UP, leftShift}, {DOWN, leftShift}},
+       KEY_SHIFT,
+       1,
+       1},
+      {"both let go",
+       {{DOWN, leftShift}, {DOWN, rightShift}, {UP, leftShift}, {UP, rightShift}},
+       KEY_SHIFT,
+       0,
+       1},
+      {"one side, then the other alone",
+       {{DOWN, leftShift}, {UP, leftShift}, {DOWN, rightShift}},
+       KEY_SHIFT,
+       1,
+       2},
+      {"left Control", {{DOWN, leftControl}}, KEY_CONTROL, 1, 1},
+      {"right Control", {{DOWN, rightControl}}, KEY_CONTROL, 1, 1},
+      {"both Controls, right let go",
+       {{DOWN, leftControl}, {DOWN, rightControl}, {UP, rightControl}},
+       KEY_CONTROL,
+       1,
+       1},
+      {"left Alt", {{DOWN, leftAlt}}, KEY_ALT, 1, 1},
+      {"right Alt pressed and let go", {{DOWN, rightAlt}, {UP, rightAlt}}, KEY_ALT, 0, 1},
+      {"both Alts let go",
+       {{DOWN, leftAlt}, {DOWN, rightAlt}, {UP, rightAlt}, {UP, leftAlt}},
+       KEY_ALT,
+       0,
+       1},
+      {"Shift leaves Control alone", {{DOWN, leftShift}, {DOWN, rightShift}}, KEY_CONTROL, 0, 0},
+  };
+  const SideKey sides[] = {leftShift, rightShift, leftControl, rightControl, leftAlt, rightAlt};
+  // Alt goes down and up through the system-key messages.
+  const auto send = [this](SideAction action, const SideKey& key) {
+    const bool alt = key.vk == VKEY_MENU;
+    const uint32_t message = action == UP ? (alt ? WMSG_SYS_KEY_UP : WMSG_KEY_UP)
+                                          : (alt ? WMSG_SYS_KEY_DOWN : WMSG_KEY_DOWN);
+    Key(message, key.vk, key.scan, key.extended, action == REPEAT);
+  };
+  for (const EitherSideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const SideStep& step : c.steps) send(step.action, step.key);
+    EXPECT_EQ(KeyIsDown(c.code), c.down);
+    EXPECT_EQ(KeyWasHit(c.code), c.hits);
+    // The events keep the code of the side.
+    for (const Seen& e : seen) {
+      if (e.id != EVT_KEY_DOWN && e.id != EVT_KEY_UP) continue;
+      EXPECT_GE(e.data, KEY_LEFT_SHIFT);
+      EXPECT_LE(e.data, KEY_RIGHT_ALT);
+    }
+    for (const SideKey& key : sides) send(UP, key);
+    ClearKeyHits();
+    seen.clear();
+  }
+}
+
 TEST_F(PolledInput, KeyMessagesOutsideTheKeyRangeAreDropped) {
   Key(WMSG_KEY_DOWN, 0, 0x10);
   Key(WMSG_KEY_DOWN, 256, 0x10);

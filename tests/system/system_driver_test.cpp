@@ -102,6 +102,14 @@ TEST_F(SystemDriver, WaitForKeyForgetsEarlierHitsAndWaitsForANewOne) {
   EXPECT_EQ(KeyWasHit(VKEY_A + 16), 1);
 }
 
+TEST_F(SystemDriver, WaitForKeyAnswersShiftForEitherSide) {
+  driver->steps.push_back([this] { PostKeyDown(VKEY_SHIFT, 0x36); });
+  EXPECT_EQ(WaitForKey(), KEY_SHIFT);
+  EXPECT_EQ(KeyWasHit(KEY_RIGHT_SHIFT), 1) << "the side's own hit is still there";
+  PostWindowMessage(window, WMSG_KEY_UP, VKEY_SHIFT, MakeKeyParam(0x36, false, true, true));
+  EXPECT_EQ(KeyIsDown(KEY_SHIFT), 0);
+}
+
 TEST_F(SystemDriver, WaitForCharAndWaitForMouse) {
   driver->steps.push_back([this] { PostWindowMessage(window, WMSG_CHAR, 'z', 0); });
   EXPECT_EQ(WaitForChar(), 'z');
