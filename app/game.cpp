@@ -129,6 +129,7 @@ bool TGame::RunFrame() {
   SetDrawColor(255, 255, 255);
   SetDrawLineWidth(5);
   for (int row = 1; row <= kItems; ++row) MoveItem(row);
+  runSeconds_ = MillisSince(runStartMillis_) / 1000;
 
   SetDrawColor(80, 0, 80);
   SetDrawScale(6, 6);
@@ -191,8 +192,6 @@ void TGame::MoveItem(int row) {
   if (nextX < 0 || nextX > kScreenWidth) item[STEP_X] = -item[STEP_X];
   item[Y] += item[STEP_Y];
   if (nextY < 0 || nextY > kScreenHeight) item[STEP_Y] = -item[STEP_Y];
-
-  runSeconds_ = MillisSince(runStartMillis_) / 1000;
 }
 
 void TGame::EndRun() {
