@@ -10,12 +10,8 @@ class music_decoder;
 }
 
 // The sound OpenMusicStream answers. Internal to the audio layer: no public header includes
-// this one, so a game sees the TSound it plays and none of the decoder behind it.
-//
-// Music played from its file as it goes rather than decoded whole: only a ring of less than a
-// second of decoded frames is in memory, whatever the length. Each start plays the file from
-// its beginning on a voice of its own, with every channel control of a loaded sound. With
-// SOUNDFLAG_LOOP it goes round without a gap. Letting go of the sound does not stop what plays.
+// this one, so a game sees the TSound it plays and none of the decoder behind it. How the music
+// plays is told at OpenMusicStream in audio/music_stream.h.
 class TMusicStream : public TSound {
  public:
   TMusicStream();
