@@ -2,11 +2,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio_playback.h"
+#include "platform/backends.h"
 
 namespace {
 
-std::atomic<bool> headless{false};
 std::atomic<bool> available{true};
 
 // The open headless outputs, newest last. The lock keeps a pull from running into a close.
@@ -33,14 +32,6 @@ class THeadlessAudioPlayback final : public TAudioPlayback {
 std::unique_ptr<TAudioPlayback> OpenHeadlessAudioPlayback(TAudioSource& source) {
   if (!available.load()) return nullptr;
   return std::make_unique<THeadlessAudioPlayback>(source);
-}
-
-void UseHeadlessAudioOutput() {
-  headless.store(true);
-}
-
-bool IsHeadlessAudioOutput() {
-  return headless.load();
 }
 
 void SetHeadlessAudioAvailable(bool isAvailable) {

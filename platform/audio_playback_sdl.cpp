@@ -1,7 +1,7 @@
 #include <string>
 
 #include "core/warning.h"
-#include "platform/audio_playback.h"
+#include "platform/backends.h"
 #include "platform/quiet_alsa.h"
 #include "platform/sdl_access.h"
 

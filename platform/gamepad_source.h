@@ -32,8 +32,6 @@ class TGamepadSource {
 
 // The source in use: SDL's game controllers unless the headless source was chosen first.
 TGamepadSource& CurrentGamepadSource();
-// SDL's source, whichever is current.
-TGamepadSource& SdlGamepadSource();
 // With on, switches to a source that reports only what PostHeadlessGamepadReport gives it;
 // without, back to SDL's.
 void UseHeadlessGamepads(bool on = true);

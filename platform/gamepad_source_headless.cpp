@@ -1,6 +1,6 @@
 #include <map>
 
-#include "platform/gamepad_source.h"
+#include "platform/backends.h"
 
 namespace {
 
@@ -31,17 +31,10 @@ THeadlessGamepadSource& Headless() {
   return *source;
 }
 
-bool g_useHeadless = false;
-
 }  // namespace
 
-TGamepadSource& CurrentGamepadSource() {
-  if (g_useHeadless) return Headless();
-  return SdlGamepadSource();
-}
-
-void UseHeadlessGamepads(bool on) {
-  g_useHeadless = on;
+TGamepadSource& HeadlessGamepadSource() {
+  return Headless();
 }
 
 void PostHeadlessGamepadReport(const TGamepadReport& report, const TString& name) {

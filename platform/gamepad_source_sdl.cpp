@@ -2,7 +2,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/gamepad_source.h"
+#include "platform/backends.h"
 #include "platform/sdl_access.h"
 
 namespace {

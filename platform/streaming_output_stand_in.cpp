@@ -1,8 +1,8 @@
-#include "platform/streaming_output_stand_in.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include "platform/backends.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/wave_output_stand_in.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
+
+#include "platform/backends.h"
 
 namespace {
 

@@ -3,12 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/backends.h"
 #include "platform/messages.h"
 #include "platform/window_registry.h"
 #include "platform/window_system.h"
-
-std::unique_ptr<TWindowSystem> MakeSdlWindowSystem();
-std::unique_ptr<TWindowSystem> MakeHeadlessWindowSystem();
 
 namespace {
 

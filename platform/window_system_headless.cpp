@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backends.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/warning.h"
+#include "platform/backends.h"
 #include "platform/keyboard.h"
 #include "platform/latin1_text.h"
 #include "platform/message_box_system.h"

@@ -1,6 +1,6 @@
 #include "platform/streaming_output.h"
 
-#include "platform/streaming_output_stand_in.h"
+#include "platform/backends.h"
 
 std::unique_ptr<TStreamingOutput> TStreamingOutput::Create(uint32_t bufferBytes) {
   return CreateStandInStreamingOutput(bufferBytes);

@@ -1,6 +1,6 @@
 #include "platform/wave_output.h"
 
-#include "platform/wave_output_stand_in.h"
+#include "platform/backends.h"
 
 std::unique_ptr<TWaveOutput> TWaveOutput::Open() {
   return OpenStandInWaveOutput();

@@ -11,8 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/streaming_output.h"
-#include "platform/streaming_output_stand_in.h"
+#include "platform/backends.h"
 #include "platform/windows/sound_outputs.h"
 #include "platform/windows/wave_format.h"
 
@@ -190,8 +189,7 @@ class TDirectSoundOutput final : public TStreamingOutput {
 
 }  // namespace
 
-std::unique_ptr<TStreamingOutput> TStreamingOutput::Create(uint32_t bufferBytes) {
-  if (UseStandInSoundOutputs()) return CreateStandInStreamingOutput(bufferBytes);
+std::unique_ptr<TStreamingOutput> CreateDirectSoundOutput(uint32_t bufferBytes) {
   if (bufferBytes == 0 || bufferBytes > MAX_STREAMING_BUFFER_BYTES ||
       bufferBytes % AUDIO_OUTPUT_FRAME_BYTES != 0)
     return nullptr;
@@ -206,7 +204,6 @@ std::unique_ptr<TStreamingOutput> TStreamingOutput::Create(uint32_t bufferBytes)
   return output;
 }
 
-bool StreamingOutputAvailable() {
-  if (UseStandInSoundOutputs()) return StandInStreamingOutputAvailable();
+bool DirectSoundAvailable() {
   return DirectSoundEntry() != nullptr;
 }

@@ -7,8 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "platform/wave_output.h"
-#include "platform/wave_output_stand_in.h"
+#include "platform/backends.h"
 #include "platform/windows/sound_outputs.h"
 #include "platform/windows/wave_format.h"
 
@@ -98,6 +97,8 @@ class TWinmmWaveOutput final : public TWaveOutput {
   std::atomic<bool> playing_{false};
 };
 
+}  // namespace
+
 std::unique_ptr<TWaveOutput> OpenWinmmWaveOutput() {
   WAVEFORMATEX format = OutputWaveFormat();
   HWAVEOUT device = nullptr;
@@ -107,11 +108,4 @@ std::unique_ptr<TWaveOutput> OpenWinmmWaveOutput() {
     return nullptr;
   }
   return std::make_unique<TWinmmWaveOutput>(device);
-}
-
-}  // namespace
-
-std::unique_ptr<TWaveOutput> TWaveOutput::Open() {
-  if (UseStandInSoundOutputs()) return OpenStandInWaveOutput();
-  return OpenWinmmWaveOutput();
 }
