@@ -2,8 +2,10 @@
 
 #include "system/system_driver.h"
 
-// The system driver over the platform's window system (the name stays from the engine's first
-// home). Constructing it starts the native system layer.
+// The system driver over the platform's window system, on Linux and Windows alike. It keeps the
+// name the engine's design gives it, TWin32SystemDriver, so that the design's documents and this
+// code name it the same; the name tells nothing of the system it runs on. Constructing it starts
+// the native system layer.
 class TWin32SystemDriver : public TSystemDriver {
  public:
   TWin32SystemDriver();
