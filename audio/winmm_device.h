@@ -20,7 +20,8 @@ constexpr int WINMM_FRAGMENT_SAMPLES = 1024;
 // Timer period, and the ticks to wait after an underrun before playing again (1.25 s).
 constexpr int REFILL_PERIOD_MS = 5;
 constexpr int RESTART_TICKS = 250;
-// A play position past this many bytes (about 25 minutes) makes the ring start over.
+// A play position past this many bytes (about 25 minutes) makes the ring start over, long
+// before the output's 32-bit count on Windows would wrap (see TWaveOutput::PlayPosition).
 constexpr uint64_t POSITION_LIMIT_BYTES = uint64_t{1} << 28;
 
 // The wave-output device: one ring of 32 fragments submitted once as a looping buffer, kept

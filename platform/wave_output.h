@@ -20,7 +20,9 @@ class TWaveOutput {
   // and readable until Reset or close. False when a ring is already playing, or the ring is
   // empty or not whole frames.
   virtual bool WriteLooping(const uint8_t* ring, uint32_t bytes) = 0;
-  // Bytes played since the output opened or was last reset; false when it cannot tell.
+  // Bytes played since the output opened or was last reset; false when it cannot tell. On
+  // Windows the device counts in 32 bits, which wrap after 4 GiB, about 6.8 hours of the output
+  // format: a caller that plays longer without a reset gets a count that starts over from 0.
   virtual bool PlayPosition(uint64_t& bytes) const = 0;
   // Stops playing and sets the position back to 0. Once it returns the ring is no longer read.
   virtual void Reset() = 0;
