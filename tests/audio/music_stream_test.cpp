@@ -11,9 +11,9 @@
 #include "audio/modules.h"
 #include "audio/music_feed.h"
 #include "audio/sonvra_channel.h"
+#include "disk_output_support.h"
 #include "ogg_test_support.h"
 #include "output_test_support.h"
-#include "tests/support/environment.h"
 #include "tests/support/own_process.h"
 
 namespace {
@@ -62,14 +62,13 @@ TRef<TSound> sound_of(const std::vector<int16_t>& frames, int32_t flags) {
   return LoadSoundFile(sample, flags);
 }
 
-// SDL's disk audio driver plays in real time into a file, which the test then reads. The real
-// output is only reached in a process that has not switched to the headless one.
+// SDL's disk audio driver plays into a file, which the test then reads, slowed down
+// (disk_output_support.h says why). The real output is only reached in a process that has not
+// switched to the headless one.
 class MusicOnDisk : public testing::Test {
  protected:
   void SetUp() override {
     folder = temp.File("");
-    SetEnvironment("SDL_AUDIODRIVER", "disk");
-    SetEnvironment("SDL_DISKAUDIOFILE", folder + "output.raw");
     InitSonvraDriverModule();
     InitOggLoaderModule();
     InitSndFileLoaderModule();
@@ -77,10 +76,11 @@ class MusicOnDisk : public testing::Test {
   // Closes the device, so that the file is whole, and reads it.
   std::vector<int16_t> captured() {
     ShutdownAudioDriver();
-    return outtest::as_samples(oggtest::read_file(folder + "output.raw"));
+    return outtest::as_samples(oggtest::read_file(disk.Capture()));
   }
 
   TTempFolder temp{"audio"};
+  disktest::TSlowDiskOutput disk{temp.Path()};
   std::string folder;
 };
 

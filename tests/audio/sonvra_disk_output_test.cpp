@@ -1,45 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "audio/audio_driver.h"
 #include "audio/modules.h"
 #include "audio/sound.h"
+#include "disk_output_support.h"
 #include "ogg_test_support.h"
 #include "output_test_support.h"
-#include "tests/support/environment.h"
 #include "tests/support/own_process.h"
 
 namespace {
 
-// SDL's disk audio driver plays into a file, which the test then reads, on Linux at an eighth
-// of real time: a block of 512 frames every 93 ms. The devices mix a few fragments ahead of what
-// plays and play on in a loop when they fall behind, as a sound card does; on a busy machine their
-// thread can go without the processor for longer than a tenth of a second, which at real time
-// let the output play stale fragments again. Slowed down, the output waits for the mixing
-// thread as long as it takes to play eight blocks.
+// SDL's disk audio driver plays into a file, which the test then reads, slowed down
+// (disk_output_support.h says why).
 class DiskOutput : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    folder = temp.File("");
-    SetEnvironment("SDL_AUDIODRIVER", "disk");
-    SetEnvironment("SDL_DISKAUDIOFILE", folder + "output.raw");
-#ifndef _WIN32
-    // Not on Windows: there SDL reads its variables into one shared buffer, and the delay read
-    // after the file name would become the file name.
-    SetEnvironment("SDL_DISKAUDIODELAY", "93");
-#endif
     InitSonvraDriverModule();
     InitOggLoaderModule();
   }
 
   TTempFolder temp{"audio"};
-  std::string folder;
+  disktest::TSlowDiskOutput disk{temp.Path()};
 };
 
 TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
   // The real output is only reached in a process that has not switched to the headless one.
   owntest::InOwnProcess([&] {
+    const std::string folder = temp.File("");
     std::vector<TString> expected;
     for (const char* n : {"Sonvra", "Sonvra Multimedia", "Sonvra DirectSound", "Null"})
       expected.push_back(Str(n));
@@ -63,7 +50,7 @@ TEST_P(DiskOutput, OggSoundReachesTheDeviceSampleForSample) {
     EXPECT_TRUE(outtest::wait_for_output_to_catch_up());
     ShutdownAudioDriver();
 
-    const auto captured = outtest::as_samples(oggtest::read_file(folder + "output.raw"));
+    const auto captured = outtest::as_samples(oggtest::read_file(disk.Capture()));
     const long at = outtest::find_run(captured, decoded);
     EXPECT_GE(at, 0);
     // Nothing but silence comes before it: the start latency.
