@@ -24,6 +24,8 @@ if [ "${1:-}" = windows ]; then
     # The libraries are cross-built from Debian's source packages.
     dpkg-dev autoconf automake libtool make
     wine wine64 zip unzip
+    # setarch, with which the tests run Wine without address-space randomization.
+    util-linux
   )
 fi
 missing=()

@@ -19,16 +19,11 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   set -euo pipefail
   source "$0/tools/windows/wine-env.sh" "$1"
   status=0
-  # A test that fails runs once more, and fails the run only if it fails again: in about one
-  # full run in two here, one of the tests that play through SDL'"'"'s disk output in a process of
-  # their own ended 0.4 s after it started, with no message and no failed check, which neither
-  # 26 runs of those tests alone nor 3 runs of all sound tests on a loaded machine repeated.
-  # The first failure stays in the log.
-  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2 ||
-    status=$?
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
   wineserver -k || true
   exit $status
 ' "$root" "$build"
 bash tools/windows/check-identity.sh "$build"
+bash tools/windows/run-test-binaries.sh "$build"
 bash tools/windows/check-programs.sh "$build"
 bash tools/windows/check-requesters.sh "$build"
