@@ -16,9 +16,10 @@ bash tools/windows/build-deps.sh "$deps"
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DQUORVEX_WINDOWS_PREFIX="$deps" -DENGINE_BENCH=OFF "$@"
-# The build runs its generators (the font, the game's sounds, the examples' picture) under Wine.
+# The build runs its generators (the font, the game's sounds, the examples' picture) under Wine,
+# without address-space randomization, as wine-env.sh says why.
 source tools/windows/wine-env.sh "$dir"
-cmake --build "$dir" -j "$(nproc)"
+setarch "$(uname -m)" -R cmake --build "$dir" -j "$(nproc)"
 # get100-windows.zip: the game as a player unpacks it (quorvex_package_windows in app/).
 cmake --build "$dir" --target get100_zip
 bash tools/windows/pack-sdk.sh "$dir"

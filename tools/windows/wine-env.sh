@@ -12,6 +12,19 @@ quorvex_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 quorvex_build=$(cd "${1:-$quorvex_root/build-windows}" && pwd)
 export WINEPREFIX=$quorvex_build/wine
 [ "${2:-}" = player ] && WINEPREFIX=$quorvex_build/wine-player
+# Every wine started after this runs without address-space randomization, as the test
+# programs' does (tests/support/windows/run-test.sh says why: about one start in 5000 fails
+# otherwise): a wrapper of that name comes first on the path.
+quorvex_wine=$(PATH=$(tr ':' '\n' <<<"$PATH" | grep -v '/wine-unrandomized$' | paste -sd:) &&
+  command -v wine)
+mkdir -p "$quorvex_build/wine-unrandomized"
+printf '#!/bin/sh\nexec setarch "$(uname -m)" -R %s "$@"\n' "$quorvex_wine" \
+  >"$quorvex_build/wine-unrandomized/wine"
+chmod +x "$quorvex_build/wine-unrandomized/wine"
+case ":$PATH:" in
+  *":$quorvex_build/wine-unrandomized:"*) ;;
+  *) export PATH=$quorvex_build/wine-unrandomized:$PATH ;;
+esac
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export ALSA_CONFIG_PATH=$quorvex_root/tools/windows/alsa-null.conf
