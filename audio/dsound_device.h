@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "audio/audio_device.h"
+#include "audio/mixer/audio_device.h"
 #include "platform/audio_event.h"
 #include "platform/streaming_output.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/audio_driver.h"
-#include "audio/mix_channels.h"
-#include "audio/music_feed.h"
+#include "audio/mixer/mix_channels.h"
+#include "audio/mixer/music_feed.h"
 #include "audio/music_stream_sound.h"
 #include "audio/ogg_music_decoder.h"
 #include "audio/sndfile_music_decoder.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/music_feed.h"
+#include "audio/mixer/music_feed.h"
 #include "core/object.h"
 
 namespace sonvra {

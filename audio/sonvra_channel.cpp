@@ -1,7 +1,7 @@
 #include "audio/sonvra_channel.h"
 
-#include "audio/mix_channels.h"
-#include "audio/mix_sound.h"
+#include "audio/mixer/mix_channels.h"
+#include "audio/mixer/mix_sound.h"
 #include "audio/sonvra_driver.h"
 
 TSonvraChannel::~TSonvraChannel() {

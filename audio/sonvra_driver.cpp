@@ -1,8 +1,8 @@
 #include "audio/sonvra_driver.h"
 
 #include "audio/dsound_device.h"
-#include "audio/mix_channels.h"
-#include "audio/music_feed.h"
+#include "audio/mixer/mix_channels.h"
+#include "audio/mixer/music_feed.h"
 #include "audio/sonvra_channel.h"
 #include "audio/sonvra_sound.h"
 #include "audio/winmm_device.h"

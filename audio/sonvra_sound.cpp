@@ -1,6 +1,6 @@
 #include "audio/sonvra_sound.h"
 
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 #include "audio/sonvra_channel.h"
 
 TSonvraSound::~TSonvraSound() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/audio_sample.h"
-#include "audio/pcm_sample.h"
+#include "audio/mixer/pcm_sample.h"
 #include "audio/sound.h"
 
 // A sound of the mixer-backed driver: a mixer sample, played through the channel interface.

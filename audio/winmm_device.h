@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/audio_device.h"
+#include "audio/mixer/audio_device.h"
 #include "platform/one_shot_timer.h"
 #include "platform/wave_output.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/mix_kernels.h"
-#include "audio/mixer.h"
+#include "audio/mixer/mix_kernels.h"
+#include "audio/mixer/mixer.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include <thread>
 
 #include "audio/audio_driver.h"
+#include "audio/mixer/music_feed.h"
 #include "audio/modules.h"
-#include "audio/music_feed.h"
 #include "audio/music_stream.h"
 #include "audio/sonvra_channel.h"
 #include "audio/sound.h"

@@ -34,11 +34,18 @@ else()
   set(ENGINE_SYSTEM linux)
 endif()
 
-# engine_layer(name [lower layers...]): every .cpp in the folder and in its subfolder for the
-# target system, one static library.
+# engine_layer(name [lower layers...] [PARTS folders...]): every .cpp in the folder, in its
+# subfolder for the target system and in each subfolder named after PARTS, one static library.
+# A part is a piece of the layer kept in a folder of its own (audio/mixer/), built into the
+# layer's library all the same.
 function(engine_layer name)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp
+  cmake_parse_arguments(L "" "" "PARTS" ${ARGN})
+  set(globs ${PROJECT_SOURCE_DIR}/${name}/*.cpp
     ${PROJECT_SOURCE_DIR}/${name}/${ENGINE_SYSTEM}/*.cpp)
+  foreach(part IN LISTS L_PARTS)
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${name}/${part}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -46,8 +53,8 @@ function(engine_layer name)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
   engine_warnings(${name})
-  if(ARGN)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+  if(L_UNPARSED_ARGUMENTS)
+    target_link_libraries(${name} PUBLIC ${L_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 #include "output_test_support.h"
 
 using namespace sonvra;

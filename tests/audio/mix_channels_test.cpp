@@ -1,4 +1,4 @@
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "audio/mix_fixed_point.h"
+#include "audio/mixer/mix_fixed_point.h"
 #include "mix_test_support.h"
 
 using namespace sonvra;

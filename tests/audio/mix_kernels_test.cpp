@@ -1,7 +1,7 @@
 // The vector loops against the plain ones: random voices of every shape, speed, gain, pan and
 // length, mixed block by block through each instruction set the processor runs, must leave the
 // accumulator exactly as the plain loops leave it.
-#include "audio/mix_kernels.h"
+#include "audio/mixer/mix_kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/mixer.h"
+#include "audio/mixer/mixer.h"
 #include "mix_test_support.h"
 
 using namespace sonvra;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "audio/mix_sound.h"
-#include "audio/music_feed.h"
+#include "audio/mixer/mix_sound.h"
+#include "audio/mixer/music_feed.h"
 #include "mix_test_support.h"
 
 using namespace sonvra;

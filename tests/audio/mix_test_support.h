@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "audio/audio_device.h"
-#include "audio/mixer.h"
+#include "audio/mixer/audio_device.h"
+#include "audio/mixer/mixer.h"
 
 namespace mixtest {
 

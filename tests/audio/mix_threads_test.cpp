@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 
 using namespace sonvra;
 

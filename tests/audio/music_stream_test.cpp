@@ -8,8 +8,8 @@
 
 #include "audio/audio_driver.h"
 #include "audio/audio_sample_loader.h"
+#include "audio/mixer/music_feed.h"
 #include "audio/modules.h"
-#include "audio/music_feed.h"
 #include "audio/sonvra_channel.h"
 #include "disk_output_support.h"
 #include "ogg_test_support.h"

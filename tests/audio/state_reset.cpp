@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_driver.h"
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 #include "platform/audio_playback.h"
 #include "platform/one_shot_timer.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "audio/audio_driver.h"
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 #include "audio/modules.h"
 #include "audio/sonvra_channel.h"
 #include "audio/sound.h"
@@ -142,7 +142,6 @@ class NativeCapture : public testing::Test {
     });
   }
 
-  // The first two seconds of the music, then the sound, as the mixer renders them.
   // Whether the first two seconds of the music, then the sound, are in heard as the mixer renders
   // them; if not, why.
   testing::AssertionResult music_then_sound(const std::vector<int16_t>& heard) {
@@ -161,7 +160,6 @@ class NativeCapture : public testing::Test {
   std::string tapped;
 };
 
-// Wine's wave-out device hands ALSA the 16-bit samples it was given.
 // Wine's wave-out device hands ALSA the 16-bit samples it was given. Wine plays about four times
 // faster than real time, so on a busy machine the timer chain can fall behind it; the device then
 // plays old fragments until it notices, as a sound card would. Only three such runs in a row fail.

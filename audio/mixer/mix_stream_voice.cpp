@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/mixer.h"
-#include "audio/music_feed.h"
+#include "audio/mixer/mixer.h"
+#include "audio/mixer/music_feed.h"
 
 namespace sonvra {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "audio/mix_frame.h"
-#include "audio/mixer.h"
-#include "audio/music_feed.h"
+#include "audio/mixer/mix_frame.h"
+#include "audio/mixer/mixer.h"
+#include "audio/mixer/music_feed.h"
 
 namespace sonvra {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/pcm_sample.h"
+#include "audio/mixer/pcm_sample.h"
 
 namespace sonvra {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/mix_kernels.h"
-#include "audio/mix_output.h"
-#include "audio/mix_sound.h"
-#include "audio/pcm_sample.h"
-#include "audio/sound_ring.h"
+#include "audio/mixer/mix_kernels.h"
+#include "audio/mixer/mix_output.h"
+#include "audio/mixer/mix_sound.h"
+#include "audio/mixer/pcm_sample.h"
+#include "audio/mixer/sound_ring.h"
 
 namespace sonvra {
 

@@ -1,9 +1,9 @@
-#include "audio/mix_channels.h"
+#include "audio/mixer/mix_channels.h"
 
 #include <array>
 #include <cstdint>
 
-#include "audio/mix_fixed_point.h"
+#include "audio/mixer/mix_fixed_point.h"
 
 namespace sonvra {
 

@@ -1,10 +1,10 @@
-#include "audio/mixer.h"
+#include "audio/mixer/mixer.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "audio/mix_clock.h"
-#include "audio/music_feed.h"
+#include "audio/mixer/mix_clock.h"
+#include "audio/mixer/music_feed.h"
 
 namespace sonvra {
 

@@ -1,7 +1,7 @@
 // The mixer's loops with SSE2, which every x86-64 processor has: four frames at a time. They
 // follow the rules in mix_frame.h bit for bit. Everything here runs on the mixing thread and
 // never allocates, locks, waits or does I/O.
-#include "audio/mix_kernels.h"
+#include "audio/mixer/mix_kernels.h"
 
 #if defined(__x86_64__) && defined(__SSE2__)
 
@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "audio/mix_frame.h"
+#include "audio/mixer/mix_frame.h"
 
 namespace sonvra {
 

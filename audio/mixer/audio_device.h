@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "audio/mixer.h"
+#include "audio/mixer/mixer.h"
 
 namespace sonvra {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "audio/audio_device.h"
-#include "audio/music_feed.h"
-#include "audio/pcm_sample.h"
+#include "audio/mixer/audio_device.h"
+#include "audio/mixer/music_feed.h"
+#include "audio/mixer/pcm_sample.h"
 
 namespace sonvra {
 

@@ -1,4 +1,4 @@
-#include "audio/music_feed.h"
+#include "audio/mixer/music_feed.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "audio/mix_fixed_point.h"
+#include "audio/mixer/mix_fixed_point.h"
 
 #include <limits>
 

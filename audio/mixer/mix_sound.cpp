@@ -1,4 +1,4 @@
-#include "audio/mix_sound.h"
+#include "audio/mixer/mix_sound.h"
 
 namespace sonvra {
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "audio/mix_output.h"
-#include "audio/pcm_sample.h"
+#include "audio/mixer/mix_output.h"
+#include "audio/mixer/pcm_sample.h"
 
 namespace sonvra {
 

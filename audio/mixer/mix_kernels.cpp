@@ -1,10 +1,10 @@
-#include "audio/mix_kernels.h"
+#include "audio/mixer/mix_kernels.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
-#include "audio/mix_frame.h"
+#include "audio/mixer/mix_frame.h"
 
 namespace sonvra {
 

@@ -1,4 +1,4 @@
-#include "audio/mix_clock.h"
+#include "audio/mixer/mix_clock.h"
 
 #include <chrono>
 #include <cstdint>

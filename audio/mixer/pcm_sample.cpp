@@ -1,4 +1,4 @@
-#include "audio/pcm_sample.h"
+#include "audio/mixer/pcm_sample.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,13 +3,13 @@
 // x86-64. Each frame's elements are fetched with a plain load: the processors measured ran that
 // faster than gathers. The loops follow the rules in mix_frame.h bit for bit. Everything here
 // runs on the mixing thread and never allocates, locks, waits or does I/O.
-#include "audio/mix_kernels.h"
+#include "audio/mixer/mix_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
 #include <immintrin.h>
 
-#include "audio/mix_frame.h"
+#include "audio/mixer/mix_frame.h"
 
 #define MIX_AVX2 __attribute__((target("avx2")))
 
