@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the engine and its tests again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs the whole suite, then with ThreadSanitizer and runs the tests of the threaded parts (the
-# mixer, audio devices and drivers) and of input. Any report fails the run.
+# mixer, audio devices and drivers, the sound outputs and their timer) and of input. Any report
+# fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -20,6 +21,6 @@ bash tools/build.sh build-asan -DENGINE_SANITIZE=ON -DENGINE_BENCH=OFF -DENGINE_
 
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cmake -S . -B build-tsan -G Ninja -DENGINE_TSAN=ON -DENGINE_BENCH=OFF -DENGINE_WERROR=ON "${quick[@]}"
-cmake --build build-tsan -j "$(nproc)" --target test_audio test_system test_platform
+cmake --build build-tsan -j "$(nproc)" --target test_audio test_platform_sound test_system test_platform
 "${xvfb[@]}" ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" --timeout 600 \
   -L '^(audio|system|platform)$'

@@ -4,31 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <thread>
 #include <vector>
 
 #include "audio/dsound_device.h"
 #include "audio/winmm_device.h"
 #include "platform/audio_playback.h"
+#include "tests/support/output_progress.h"
 
 namespace outtest {
-
-// Bound of the waits for the output to make progress, which a loaded machine slows down: far
-// beyond what a quiet machine needs (the output's timer ticks come late under load, and later
-// under Wine).
-constexpr std::chrono::milliseconds PROGRESS_BOUND{10000};
-
-// Waits up to timeout for done() to hold; answers whether it did.
-inline bool wait_for(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = PROGRESS_BOUND) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // Output frames a device may have mixed beyond the frames its output has been given: the wave
 // device mixes until MAX_LEAD_FRAGMENTS stand ahead of its play position, so at most one fragment

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <vector>
 
-#include "output_test_support.h"
+#include "platform/audio_playback.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
-#include "output_test_support.h"
 #include "platform/streaming_output.h"
 #include "platform/windows/sound_outputs.h"
+#include "tests/support/output_progress.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "output_test_support.h"
 #include "platform/wave_output.h"
 #include "platform/windows/sound_outputs.h"
+#include "tests/support/output_progress.h"
 
 namespace {
 

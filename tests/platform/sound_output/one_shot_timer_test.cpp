@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "output_test_support.h"
+#include "tests/support/output_progress.h"
 
 namespace {
 
