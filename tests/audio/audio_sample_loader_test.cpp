@@ -2,42 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/exceptions.h"
+#include "tests/support/memory_stream.h"
 
 namespace {
-
-// Bytes in memory as a seekable stream that remembers being closed.
-class MemoryStream : public TStream {
- public:
-  explicit MemoryStream(std::vector<uint8_t> bytes, bool seekable = true)
-      : bytes_(std::move(bytes)), seekable_(seekable) {}
-  int32_t Position() override { return seekable_ ? pos_ : -1; }
-  int32_t Length() override { return static_cast<int32_t>(bytes_.size()); }
-  int32_t SeekTo(int32_t pos) override {
-    if (!seekable_) return -1;
-    pos_ = std::clamp<int32_t>(pos, 0, Length());
-    return pos_;
-  }
-  int AtEnd() override { return pos_ >= Length(); }
-  int32_t ReadSome(void* buf, int32_t count) override {
-    const int32_t n = std::min(count, Length() - pos_);
-    std::memcpy(buf, bytes_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-  void CloseIO() override { ++closes; }
-  int closes = 0;
-
- private:
-  std::vector<uint8_t> bytes_;
-  int32_t pos_ = 0;
-  bool seekable_;
-};
 
 // Answers URLs "mem::..." with the stream the test put in place.
 class MemoryFactory : public TStreamFactory {
@@ -46,7 +17,7 @@ class MemoryFactory : public TStreamFactory {
                         int) override {
     return protocol == u"mem" ? stream : nullptr;
   }
-  TRef<MemoryStream> stream;
+  TRef<TMemoryStream> stream;
 };
 
 // Reads a one-byte tag and accepts the stream when it matches; records the position it saw.
@@ -84,7 +55,7 @@ class ThrowingLoader : public TAudioSampleLoader {
 
 TRef<MemoryFactory> InstallFactory(std::vector<uint8_t> bytes, bool seekable = true) {
   auto factory = MakeRef<MemoryFactory>();
-  factory->stream = MakeRef<MemoryStream>(std::move(bytes), seekable);
+  factory->stream = MakeRef<TMemoryStream>(std::move(bytes), seekable);
   return factory;
 }
 
@@ -96,7 +67,7 @@ TEST(AudioSampleLoader, NewestLoaderIsAskedFirstAndEveryOneFromTheSameStart) {
   EXPECT_EQ(FirstAudioSampleLoader(), newer);
   EXPECT_EQ(newer->Next(), older);
 
-  auto stream = MakeRef<MemoryStream>(std::vector<uint8_t>{9, 9, 9, 2, 0, 0, 0, 0, 0});
+  auto stream = MakeRef<TMemoryStream>(std::vector<uint8_t>{9, 9, 9, 2, 0, 0, 0, 0, 0});
   stream->SeekTo(3);
   auto sample = LoadAudioSampleFrom(TRef<TObject>(stream));
   ASSERT_NE(sample, nullptr);

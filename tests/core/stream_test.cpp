@@ -15,37 +15,9 @@
 #include "core/exceptions.h"
 #include "core/tc_stream.h"
 #include "tests/core/system_calls.h"
+#include "tests/support/memory_stream.h"
 
 namespace {
-
-// A seekable stream over bytes in memory; reads hand out at most `step` bytes per call.
-class MemoryStream : public TStream {
- public:
-  explicit MemoryStream(std::string bytes = {}, int32_t step = 1 << 30)
-      : bytes_(std::move(bytes)), step_(step) {}
-  int32_t Position() override { return pos_; }
-  int32_t Length() override { return static_cast<int32_t>(bytes_.size()); }
-  int32_t SeekTo(int32_t pos) override { return pos_ = pos; }
-  int32_t ReadSome(void* buf, int32_t count) override {
-    int32_t n = std::min({count, step_, Length() - pos_});
-    if (n <= 0) return 0;
-    std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
-    pos_ += n;
-    return n;
-  }
-  int32_t WriteSome(const void* buf, int32_t count) override {
-    bytes_.replace(static_cast<size_t>(pos_), static_cast<size_t>(count),
-                   static_cast<const char*>(buf), static_cast<size_t>(count));
-    pos_ += count;
-    return count;
-  }
-  const std::string& Bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-  int32_t step_;
-  int32_t pos_ = 0;
-};
 
 // Never at its end, never delivers: a read failure in the middle of a stream.
 class BrokenStream : public TStream {
@@ -85,11 +57,11 @@ class FileStream : public ::testing::Test {
 }  // namespace
 
 TEST(Stream, TextLinesSplitOnLfAndDropCr) {
-  auto s = MakeRef<MemoryStream>("ab\r\ncd");
+  auto s = MakeRef<TMemoryStream>("ab\r\ncd");
   EXPECT_EQ(s->ReadTextLine(), u"ab");
   EXPECT_EQ(s->ReadTextLine(), u"cd");
   EXPECT_EQ(s->ReadTextLine(), u"");
-  auto zero = MakeRef<MemoryStream>(std::string("x\0y", 3));
+  auto zero = MakeRef<TMemoryStream>(std::string("x\0y", 3));
   EXPECT_EQ(zero->ReadTextLine(), u"x");
   EXPECT_EQ(zero->ReadTextLine(), u"y");
 }
@@ -97,24 +69,24 @@ TEST(Stream, TextLinesSplitOnLfAndDropCr) {
 TEST(Stream, LongLineComesBackWhole) {
   std::string line;
   for (int i = 0; i < 3000; ++i) line += static_cast<char>('a' + i % 26);
-  auto s = MakeRef<MemoryStream>(line + "\nnext");
+  auto s = MakeRef<TMemoryStream>(line + "\nnext");
   EXPECT_EQ(StringToBytes(s->ReadTextLine()), line);
   EXPECT_EQ(s->ReadTextLine(), u"next");
 }
 
 TEST(Stream, WriteTextLineEndsWithCrLfAndKeepsLow8Bits) {
-  auto s = MakeRef<MemoryStream>();
+  auto s = MakeRef<TMemoryStream>();
   EXPECT_EQ(s->WriteTextLine(u"x"), 1);
-  EXPECT_EQ(s->Bytes(), std::string("x\r\n"));
-  auto t = MakeRef<MemoryStream>();
+  EXPECT_EQ(s->Text(), std::string("x\r\n"));
+  auto t = MakeRef<TMemoryStream>();
   t->WriteChars(TString(1, char16_t(0x1241)));
-  EXPECT_EQ(t->Bytes(), std::string("\x41"));
+  EXPECT_EQ(t->Text(), std::string("\x41"));
 }
 
 TEST(Stream, TypedValuesAreLittleEndian) {
-  auto s = MakeRef<MemoryStream>();
+  auto s = MakeRef<TMemoryStream>();
   s->WriteInt32(258);
-  EXPECT_EQ(s->Bytes(), std::string("\x02\x01\x00\x00", 4));
+  EXPECT_EQ(s->Text(), std::string("\x02\x01\x00\x00", 4));
   s->WriteUInt16(-1);
   s->WriteUInt8(0x1ff);
   s->WriteInt64(-2);
@@ -132,29 +104,31 @@ TEST(Stream, TypedValuesAreLittleEndian) {
 }
 
 TEST(Stream, ShortTypedReadFillsLowBytesOnly) {
-  auto s = MakeRef<MemoryStream>("\x34\x12");
+  auto s = MakeRef<TMemoryStream>("\x34\x12");
   EXPECT_EQ(s->ReadInt32(), 0x1234);
-  auto t = MakeRef<MemoryStream>("ab");
+  auto t = MakeRef<TMemoryStream>("ab");
   char buf[8] = {};
   EXPECT_EQ(t->ReadBlock(buf, 8), 8);
   EXPECT_STREQ(buf, "ab");
 }
 
 TEST(Stream, ReadBlockGathersPartialReads) {
-  auto s = MakeRef<MemoryStream>("0123456789", 3);
+  auto s = MakeRef<TMemoryStream>("0123456789");
+  s->CapReads(3);
   char buf[10];
   EXPECT_EQ(s->ReadBlock(buf, 10), 10);
   EXPECT_EQ(std::string(buf, 10), "0123456789");
 }
 
 TEST(Stream, ReadCharsPadsWithZeroAndIgnoresNegativeCounts) {
-  auto s = MakeRef<MemoryStream>("ab");
+  auto s = MakeRef<TMemoryStream>("ab");
   EXPECT_EQ(s->ReadChars(4), TString(u"ab\0\0", 4));
   EXPECT_EQ(s->ReadChars(-5), u"");
 }
 
 TEST(Stream, SkipAheadStopsAtTheEnd) {
-  auto s = MakeRef<MemoryStream>(std::string(3000, 'x') + "y", 700);
+  auto s = MakeRef<TMemoryStream>(std::string(3000, 'x') + "y");
+  s->CapReads(700);
   EXPECT_EQ(s->SkipAhead(3000), 3000);
   EXPECT_EQ(s->ReadUInt8(), 'y');
   EXPECT_EQ(s->SkipAhead(50), 50);
@@ -210,7 +184,7 @@ TEST(Stream, BaseStreamCannotReadWriteOrCarryObjects) {
 }
 
 TEST(Stream, StreamUrlIsWrappedAndClosingLeavesItOpen) {
-  auto inner = MakeRef<MemoryStream>("abcd");
+  auto inner = MakeRef<TMemoryStream>("abcd");
   TRef<TStream> s = OpenForReading(TRef<TObject>(inner));
   ASSERT_TRUE(s);
   EXPECT_TRUE(s.Is<TStreamStream>());
@@ -262,7 +236,7 @@ TEST(Stream, NewestFactoryIsAskedFirst) {
     TRef<TStream> TryOpen(const TRef<TObject>&, const TString& protocol, const TString&, int,
                           int) override {
       if (protocol != u"x") return nullptr;
-      return MakeRef<MemoryStream>(std::string(1, c_));
+      return MakeRef<TMemoryStream>(std::string(1, c_));
     }
     char c_;
   };
@@ -382,11 +356,11 @@ TEST_F(FileStream, LoadTextWithFallbackAnswersTheFallbackSilentlyWhenTheFileDoes
 }
 
 TEST(Stream, LoadTextWithFallbackAnswersTheFallbackForAStreamThatFailsMidway) {
-  struct Failing : MemoryStream {
-    Failing() : MemoryStream("abc", 1) {}
+  struct Failing : TMemoryStream {
+    Failing() : TMemoryStream("abc") { CapReads(1); }
     int32_t ReadSome(void* buf, int32_t count) override {
       if (Position() >= 2) throw TStreamReadException();
-      return MemoryStream::ReadSome(buf, count);
+      return TMemoryStream::ReadSome(buf, count);
     }
   };
   TRef<TObject> stream = MakeRef<Failing>();
@@ -394,21 +368,22 @@ TEST(Stream, LoadTextWithFallbackAnswersTheFallbackForAStreamThatFailsMidway) {
 }
 
 TEST(Stream, LoadBytesGrowsOverAStreamOfUnknownLength) {
-  struct Unsized : MemoryStream {
-    using MemoryStream::MemoryStream;
+  struct Unsized : TMemoryStream {
+    using TMemoryStream::TMemoryStream;
     int32_t Position() override { return -1; }
     int AtEnd() override { return 0; }
   };
   std::string data(100000, 'q');
   data[99999] = 'z';
-  auto s = MakeRef<Unsized>(data, 777);
+  auto s = MakeRef<Unsized>(data);
+  s->CapReads(777);
   TByteArray got = LoadBytes(TRef<TObject>(s));
   ASSERT_EQ(got.size(), data.size());
   EXPECT_EQ(got.back(), 'z');
 }
 
 TEST(Stream, ObjectFilesNeedAnObjectStream) {
-  auto s = MakeRef<MemoryStream>("x");
+  auto s = MakeRef<TMemoryStream>("x");
   try {
     LoadObjectFile(TRef<TObject>(s));
     FAIL();
@@ -421,22 +396,23 @@ TEST(Stream, ObjectFilesNeedAnObjectStream) {
 TEST(Stream, PumpCopiesStreams) {
   std::string data(10000, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
-  auto from = MakeRef<MemoryStream>(data, 1000);
-  auto to = MakeRef<MemoryStream>();
+  auto from = MakeRef<TMemoryStream>(data);
+  from->CapReads(1000);
+  auto to = MakeRef<TMemoryStream>();
   PumpStream(from, to, 4096);
-  EXPECT_EQ(to->Bytes(), data);
+  EXPECT_EQ(to->Text(), data);
   from->SeekTo(0);
-  auto part = MakeRef<MemoryStream>();
+  auto part = MakeRef<TMemoryStream>();
   PumpBytes(from, part, 5000, 64);
-  EXPECT_EQ(part->Bytes(), data.substr(0, 5000));
+  EXPECT_EQ(part->Text(), data.substr(0, 5000));
   EXPECT_EQ(from->Position(), 5000);
-  auto few = MakeRef<MemoryStream>();
+  auto few = MakeRef<TMemoryStream>();
   PumpBytes(from, few, 3, 0);  // a zero chunk still makes progress
-  EXPECT_EQ(few->Bytes(), data.substr(5000, 3));
+  EXPECT_EQ(few->Text(), data.substr(5000, 3));
 }
 
 TEST(Stream, SizeGuardsRejectWhatTheStreamCannotHold) {
-  auto s = MakeRef<MemoryStream>("12345678");
+  auto s = MakeRef<TMemoryStream>("12345678");
   s->SeekTo(2);
   EXPECT_NO_THROW(CheckStreamCanHold(*s, 6));
   EXPECT_THROW(CheckStreamCanHold(*s, 7), TStreamFormatException);

@@ -11,8 +11,8 @@
 #include "core/data_stream.h"
 #include "pixmap/modules.h"
 #include "pixmap/pixmap.h"
-#include "tests/pixmap/memory_stream.h"
 #include "tests/pixmap/pixmap_compare.h"
+#include "tests/support/memory_stream.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "core/exceptions.h"
 #include "pixmap/modules.h"
-#include "tests/pixmap/memory_stream.h"
 #include "tests/pixmap/pixmap_compare.h"
 #include "tests/support/image_magick.h"
+#include "tests/support/memory_stream.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

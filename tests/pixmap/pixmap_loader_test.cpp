@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "tests/pixmap/memory_stream.h"
+#include "tests/support/memory_stream.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class TScriptedLoader : public TPixmapLoader {
 TEST(LoadPixmapFrom, WithoutLoadersGivesNullAndClosesTheStream) {
   auto stream = ServeStream({1, 2, 3});
   EXPECT_TRUE(LoadPixmapFrom(Str("mem::a")) == nullptr);
-  EXPECT_TRUE(stream->closed);
+  EXPECT_GT(stream->closes, 0);
 }
 
 TEST(LoadPixmapFrom, AUrlThatDoesNotOpenGivesNull) {
@@ -86,7 +86,7 @@ TEST(LoadPixmapFrom, AsksNewestFirstFromTheStartUntilOneSucceeds) {
   EXPECT_EQ(pixmap->width, 3);
   EXPECT_EQ(pixmap->height, 2);
   EXPECT_EQ(log, "newest:3,2 failing:3,2 found:3,2 ");
-  EXPECT_TRUE(stream->closed);
+  EXPECT_GT(stream->closes, 0);
 }
 
 TEST(LoadPixmapFrom, AStreamWithoutPositionIsNotDecodedAndIsClosed) {
@@ -95,7 +95,7 @@ TEST(LoadPixmapFrom, AStreamWithoutPositionIsNotDecodedAndIsClosed) {
   auto stream = ServeStream({1, 1}, false);
   EXPECT_TRUE(LoadPixmapFrom(Str("mem::x")) == nullptr);
   EXPECT_EQ(log, "");
-  EXPECT_TRUE(stream->closed);
+  EXPECT_GT(stream->closes, 0);
 }
 
 TEST(LoadPixmapFrom, OtherErrorsReachTheCallerAfterTheStreamIsClosed) {
@@ -104,7 +104,7 @@ TEST(LoadPixmapFrom, OtherErrorsReachTheCallerAfterTheStreamIsClosed) {
   MakeRef<TScriptedLoader>("broken", TScriptedLoader::kOtherError, &log);
   auto stream = ServeStream({1, 1});
   EXPECT_THROW(LoadPixmapFrom(Str("mem::x")), TRuntimeException);
-  EXPECT_TRUE(stream->closed);
+  EXPECT_GT(stream->closes, 0);
   EXPECT_EQ(log, "broken:1,1 ");
 }
 
@@ -115,7 +115,7 @@ TEST(LoadPixmapFrom, AStreamGivenAsTheUrlStaysOpen) {
   auto pixmap = LoadPixmapFrom(TRef<TObject>(stream));
   ASSERT_FALSE(pixmap == nullptr);
   EXPECT_EQ(pixmap->width, 4);
-  EXPECT_FALSE(stream->closed);
+  EXPECT_EQ(stream->closes, 0);
 }
 
 }  // namespace

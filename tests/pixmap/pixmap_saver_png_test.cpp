@@ -15,6 +15,7 @@
 #include "pixmap/pixmap_loader_png.h"
 #include "tests/pixmap/pixmap_compare.h"
 #include "tests/support/image_magick.h"
+#include "tests/support/memory_stream.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -172,6 +173,22 @@ TEST_F(PngSaverTest, WritesToAStreamGivenAsTheUrlAndLeavesItOpen) {
   auto loaded = LoadPng(TRef<TObject>(stream));
   ASSERT_FALSE(loaded == nullptr);
   EXPECT_TRUE(SamePixels(loaded, pixmap, "png-save-stream"));
+}
+
+TEST_F(PngSaverTest, ShortWritesAreRetriedUntilTheWholeFileIsWritten) {
+  auto pixmap = Pattern(PIXFMT_RGBA8888, 64, 64);
+  auto whole = MakeRef<TMemoryStream>();
+  ASSERT_EQ(SavePixmapPNG(pixmap, TRef<TObject>(whole), 6), 1);
+  ASSERT_GT(whole->Length(), 64);
+  // A stream that takes one byte at a time, one that splits libpng's chunks, and one that
+  // splits only the pixel data.
+  for (int32_t cap : {1, 7, 1000}) {
+    SCOPED_TRACE(cap);
+    auto capped = MakeRef<TMemoryStream>();
+    capped->CapWrites(cap);
+    ASSERT_EQ(SavePixmapPNG(pixmap, TRef<TObject>(capped), 6), 1);
+    EXPECT_EQ(capped->Contents(), whole->Contents());
+  }
 }
 
 TEST_F(PngSaverTest, FailuresAnswerZeroWithAWarningNamingTheFile) {
