@@ -65,6 +65,9 @@ TEST_P(SonvraChannels, HoldAndContinue) {
   const auto channel = PlaySoundOn(sound, nullptr);
   EXPECT_EQ(HoldChannel(channel), 0);
   EXPECT_EQ(ChannelActive(channel), 0);
+  // A pass that the mixing thread began before the hold still mixes its block and counts it
+  // when it ends, so the count held at is taken once the output has gone on past that pass.
+  ASSERT_TRUE(outtest::wait_for_output_frames(4410));
   const int held_at = channel.As<TSonvraChannel>()->FramesPlayed();
   // A tenth of a second of output mixed while held, however long that takes, plays none of it.
   ASSERT_TRUE(outtest::wait_for_output_frames(4410));
