@@ -39,4 +39,5 @@ void InitAllModules() {
   InitDraw2DModule();
   InitGLGraphicsModule();
   InitGLVell2DModule();
+  InitShaderVell2DModule();
 }

@@ -274,6 +274,10 @@ void SwapGLBuffers(TWindowHandle window) {
   SDL_GL_SwapWindow(sdlWindow);
 }
 
+void* LookUpGLFunction(const char* name) {
+  return SDL_GL_GetProcAddress(name);
+}
+
 uint32_t ScreenFramebuffer() {
   const TContextInfo* info = CurrentContextInfo();
   return info != nullptr ? info->framebuffer : 0;

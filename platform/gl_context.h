@@ -61,6 +61,10 @@ uint32_t ScreenFramebuffer();
 // The colour buffer of that framebuffer holding the frame being drawn, for glReadBuffer.
 uint32_t ScreenDrawnColorBuffer();
 
+// The driver's entry point of that name (an OpenGL function past 1.1), or null when it has
+// none. Ask with a context current.
+void* LookUpGLFunction(const char* name);
+
 // Sets how many display retraces a buffer swap waits for (0: none), for the current context.
 // False when the driver offers no swap control.
 bool SetGLSwapInterval(int32_t interval);

@@ -7,9 +7,11 @@
 #include "graphics/modules.h"
 #include "pixmap/modules.h"
 #include "render2d/collision.h"
+#include "render2d/driver_choice.h"
 #include "render2d/freetype_font.h"
 #include "render2d/gl_vell2d_driver.h"
 #include "render2d/image_data_type.h"
+#include "render2d/shader_vell2d_driver.h"
 
 void InitImageModule() {
   static bool done = false;
@@ -47,4 +49,15 @@ void InitGLVell2DModule() {
   InitDraw2DModule();
   InitGLGraphicsModule();
   SetGraphicsDriverDefault(GLVell2DDriver(), GFX_BACKBUFFER);
+}
+
+void InitShaderVell2DModule() {
+  static bool done = false;
+  if (!BeginModuleInit(done, "shader 2D")) return;
+  InitGLVell2DModule();
+  // Until the shader driver has drawn every picture of the engine's tests, it is installed only
+  // when asked for; a context it cannot draw in falls back to the OpenGL 1.1 driver.
+  if (Environment2DDriverChoice() == T2DDriverChoice::Shader) {
+    SetGraphicsDriverDefault(ShaderVell2DDriver(), GFX_BACKBUFFER);
+  }
 }

@@ -7,3 +7,6 @@ void InitImageFontModule();    // image fonts
 void InitOutlineFontModule();  // outline fonts: the FreeType font loader
 void InitDraw2DModule();       // 2D drawing
 void InitGLVell2DModule();     // OpenGL 2D
+
+// Shader 2D: the shader driver, installed after OpenGL 2D when QUORVEX_2D_DRIVER=shader.
+void InitShaderVell2DModule();

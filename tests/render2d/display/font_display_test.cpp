@@ -22,7 +22,7 @@ TRef<TPixmap> GlyphA(uint32_t ink, uint32_t background) {
   return picture;
 }
 
-TEST_F(TextDisplay, GlyphADrawsItsBytesExactly) {
+TEST_P(TextDisplay, GlyphADrawsItsBytesExactly) {
   SetClearColor(0, 0, 128);
   ClearGraphics();
   SetDrawColor(255, 255, 0);
@@ -40,7 +40,7 @@ TEST_F(TextDisplay, GlyphADrawsItsBytesExactly) {
   EXPECT_TRUE(SamePicture("glyph-A-opaque", Read(), expected));
 }
 
-TEST_F(TextDisplay, CharactersWithoutAGlyphDrawNothingAndDoNotAdvance) {
+TEST_P(TextDisplay, CharactersWithoutAGlyphDrawNothingAndDoNotAdvance) {
   DrawString(u"AA", 10, 10);
   TRef<TPixmap> plain = Read();
   ClearGraphics();
@@ -53,7 +53,7 @@ TEST_F(TextDisplay, CharactersWithoutAGlyphDrawNothingAndDoNotAdvance) {
   EXPECT_TRUE(SamePicture("two-a", plain, expected));
 }
 
-TEST_F(TextDisplay, RotatedTextRunsDownwards) {
+TEST_P(TextDisplay, RotatedTextRunsDownwards) {
   SetDrawRotation(90);
   DrawString(u"AA", 100, 20);
   // Turned clockwise: glyph column k lands on row 20 + k... and glyph rows go leftwards.
@@ -89,7 +89,7 @@ void CoveredBox(const TRef<TPixmap>& picture, int& x0, int& y0, int& x1, int& y1
   }
 }
 
-TEST_F(WideTextDisplay, TimeAtScale30Covers1200By480Pixels) {
+TEST_P(WideTextDisplay, TimeAtScale30Covers1200By480Pixels) {
   // Opaque blending paints each glyph's whole box: ink red, background black, over white.
   SetClearColor(255, 255, 255);
   SetDrawBlend(BLEND_OPAQUE);
@@ -112,5 +112,10 @@ TEST_F(WideTextDisplay, TimeAtScale30Covers1200By480Pixels) {
   EXPECT_EQ(x1, 800);  // -400 + 1200
   EXPECT_EQ(y1 - y0, 480);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, TextDisplay, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
+INSTANTIATE_TEST_SUITE_P(BothDrivers, WideTextDisplay, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

@@ -19,7 +19,7 @@ TRef<TImage> SolidImage(int w, int h, uint32_t rgb, int32_t flags = 0) {
   return TImage::FromSource(SolidPicture(w, h, rgb), flags, 0, 0, 0);
 }
 
-TEST_F(ImageDisplay, ACentredImageCoversItsSizeAroundThePositionAndTurnsAboutIt) {
+TEST_P(ImageDisplay, ACentredImageCoversItsSizeAroundThePositionAndTurnsAboutIt) {
   TRef<TImage> image = SolidImage(64, 32, 0xFF0000);
   CentreImageHandle(image);
   DrawImageFrame(image, 100, 100, 0);
@@ -43,7 +43,7 @@ TEST_F(ImageDisplay, ACentredImageCoversItsSizeAroundThePositionAndTurnsAboutIt)
   EXPECT_TRUE(SamePicture("image-sized", Read(), expected));
 }
 
-TEST_F(ImageDisplay, TilesStartAlignedToThePositionBeforeTheViewport) {
+TEST_P(ImageDisplay, TilesStartAlignedToThePositionBeforeTheViewport) {
   // A red tile with a green top-left pixel: the green pixels mark where tiles begin.
   TRef<TPixmap> picture = SolidPicture(32, 32, 0xFF0000);
   PaintRect(picture, 0, 0, 1, 1, 0x00FF00);
@@ -67,7 +67,7 @@ TEST_F(ImageDisplay, TilesStartAlignedToThePositionBeforeTheViewport) {
   EXPECT_TRUE(SamePicture("after-tiling", Read(), expected));
 }
 
-TEST_F(ImageDisplay, WritingThroughALockShowsOnTheNextDrawAndReadingDoesNot) {
+TEST_P(ImageDisplay, WritingThroughALockShowsOnTheNextDrawAndReadingDoesNot) {
   TRef<TImage> image = SolidImage(8, 8, 0xFF0000);
   DrawImageFrame(image, 10, 10, 0);
   TRef<TPixmap> red = SolidPicture(8, 8, 0xFF0000);
@@ -88,7 +88,7 @@ TEST_F(ImageDisplay, WritingThroughALockShowsOnTheNextDrawAndReadingDoesNot) {
   EXPECT_TRUE(SamePicture("lock-write", Read(10, 10, 8, 8), expected));
 }
 
-TEST_F(ImageDisplay, ImagesSurviveClosingAndReopeningTheDisplay) {
+TEST_P(ImageDisplay, ImagesSurviveClosingAndReopeningTheDisplay) {
   TRef<TPixmap> picture = SolidPicture(16, 8, 0x00FFFF);
   PaintRect(picture, 4, 2, 3, 3, 0xFF00FF);
   TRef<TImage> image = TImage::FromSource(picture, 0, 0, 0, 0);
@@ -104,7 +104,7 @@ TEST_F(ImageDisplay, ImagesSurviveClosingAndReopeningTheDisplay) {
   EXPECT_EQ(image->FrameSeqs[0], ContextGeneration());
 }
 
-TEST_F(ImageDisplay, CapturedScreenPixelsBecomeTheFrameWithTheMaskColourKeyedOut) {
+TEST_P(ImageDisplay, CapturedScreenPixelsBecomeTheFrameWithTheMaskColourKeyedOut) {
   ClearGraphics();
   DrawFilledRect(20, 20, 4, 4);  // white on black
   TRef<TImage> image = NewImage(8, 8, 1, IMAGE_KEYED);
@@ -129,7 +129,7 @@ TEST_F(ImageDisplay, CapturedScreenPixelsBecomeTheFrameWithTheMaskColourKeyedOut
   EXPECT_TRUE(SamePicture("captured", Read(100, 100, 8, 8), expected));
 }
 
-TEST_F(ImageDisplay, PixmapsGoToTheScreenAndComeBackUnchanged) {
+TEST_P(ImageDisplay, PixmapsGoToTheScreenAndComeBackUnchanged) {
   TRef<TPixmap> picture = SolidPicture(6, 4, 0x123456);
   PaintRect(picture, 1, 1, 2, 2, 0xABCDEF);
   SetDrawBlend(BLEND_ADDITIVE);
@@ -153,7 +153,7 @@ class ImageFiles : public ImageDisplay {
 
   TTempFolder folder_{"image_files"};
 };
-TEST_F(ImageFiles, AKeyedPictureWithoutAlphaShowsTheMaskColourTransparent) {
+TEST_P(ImageFiles, AKeyedPictureWithoutAlphaShowsTheMaskColourTransparent) {
   if (!ImageMagickRunsHere()) GTEST_SKIP() << "the pictures are written by ImageMagick";
   // Red with a black square at (2, 2); 24-bit, no alpha channel.
   ASSERT_NO_FATAL_FAILURE(Convert({"-size", "8x8", "xc:red", "-fill", "black", "-draw",
@@ -179,7 +179,7 @@ TEST_F(ImageFiles, AKeyedPictureWithoutAlphaShowsTheMaskColourTransparent) {
   EXPECT_TRUE(SamePicture("keyed-red", Read(30, 10, 8, 8), expected));
 }
 
-TEST_F(ImageFiles, APictureWithAlphaKeepsItsOwnAndIgnoresTheMaskColour) {
+TEST_P(ImageFiles, APictureWithAlphaKeepsItsOwnAndIgnoresTheMaskColour) {
   if (!ImageMagickRunsHere()) GTEST_SKIP() << "the picture is written by ImageMagick";
   // Opaque black with a transparent square at (2, 2); 32-bit.
   ASSERT_NO_FATAL_FAILURE(
@@ -195,7 +195,7 @@ TEST_F(ImageFiles, APictureWithAlphaKeepsItsOwnAndIgnoresTheMaskColour) {
   EXPECT_TRUE(SamePicture("keyed-32bit", Read(10, 10, 8, 8), expected));
 }
 
-TEST_F(ImageFiles, GrabScreenGivesTheWholeBackBufferTopRowFirstAndSavesAsPNG) {
+TEST_P(ImageFiles, GrabScreenGivesTheWholeBackBufferTopRowFirstAndSavesAsPNG) {
   SetClearColor(0, 0, 255);
   ClearGraphics();
   SetDrawColor(255, 0, 0);
@@ -225,5 +225,10 @@ TEST_F(ImageFiles, GrabScreenGivesTheWholeBackBufferTopRowFirstAndSavesAsPNG) {
                           WrapPixmapMemory(rgb.data(), kWidth, kHeight, kWidth * 3, PIXFMT_RGB888),
                           expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, ImageDisplay, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
+INSTANTIATE_TEST_SUITE_P(BothDrivers, ImageFiles, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

@@ -43,7 +43,7 @@ int MaxDifference(const TRef<TPixmap>& a, const TRef<TPixmap>& b) {
   return worst;
 }
 
-TEST_F(OutlineTextDisplay, AntiAliasedGlyphsBlendInTheDrawColourAtTheirPenPositions) {
+TEST_P(OutlineTextDisplay, AntiAliasedGlyphsBlendInTheDrawColourAtTheirPenPositions) {
   TRef<TImageFont> font = Sans(32);
   ASSERT_FALSE(font == nullptr);
   SetDrawFont(font);
@@ -70,7 +70,7 @@ TEST_F(OutlineTextDisplay, AntiAliasedGlyphsBlendInTheDrawColourAtTheirPenPositi
   EXPECT_GT(inked, 5);
 }
 
-TEST_F(OutlineTextDisplay, ScaledAndTurnedTextFollowsTheDrawingMatrix) {
+TEST_P(OutlineTextDisplay, ScaledAndTurnedTextFollowsTheDrawingMatrix) {
   TRef<TImageFont> font = Sans(20);
   ASSERT_FALSE(font == nullptr);
   SetDrawFont(font);
@@ -89,5 +89,8 @@ TEST_F(OutlineTextDisplay, ScaledAndTurnedTextFollowsTheDrawingMatrix) {
   EXPECT_GT(left, 100);
   EXPECT_EQ(right, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, OutlineTextDisplay, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

@@ -14,7 +14,7 @@ TRef<TImage> Solid(int w, int h, uint32_t rgb) {
   return LoadImageFile(SolidPicture(w, h, rgb), 0);
 }
 
-class CollisionPixels : public GLDrawing {
+class CollisionPixels : public EachDriverDrawing {
  protected:
   // The first column and row that drawing the image at (x, y) fills, found on the screen.
   static void FirstDrawnPixel(const TRef<TImage>& image, float x, float y, int& column, int& row) {
@@ -35,7 +35,7 @@ class CollisionPixels : public GLDrawing {
 };
 
 // Where drawing puts an image at fractional positions is where collision rounds them to.
-TEST_F(CollisionPixels, FloatPositionsRoundToThePixelsDrawingFills) {
+TEST_P(CollisionPixels, FloatPositionsRoundToThePixelsDrawingFills) {
   const TRef<TImage> image = Solid(4, 4, 0xFFFFFF);
   const float fractions[] = {0.0f, 0.25f, 0.4f, 0.5f, 0.6f, 0.75f, 0.99f};
   for (const float f : fractions) {
@@ -51,7 +51,7 @@ TEST_F(CollisionPixels, FloatPositionsRoundToThePixelsDrawingFills) {
 
 // Two images drawn additively, red and green, share a pixel (yellow) exactly when the float
 // collision test says they overlap, the origin offsetting both.
-TEST_F(CollisionPixels, AFloatTestHitsExactlyWhenTheDrawnImagesShareAPixel) {
+TEST_P(CollisionPixels, AFloatTestHitsExactlyWhenTheDrawnImagesShareAPixel) {
   const TRef<TImage> red = Solid(6, 5, 0xFF0000);
   const TRef<TImage> green = Solid(3, 4, 0x00FF00);
   SetDrawOrigin(40, 30);
@@ -79,5 +79,8 @@ TEST_F(CollisionPixels, AFloatTestHitsExactlyWhenTheDrawnImagesShareAPixel) {
   EXPECT_GT(hits, 10);
   EXPECT_GT(misses, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, CollisionPixels, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

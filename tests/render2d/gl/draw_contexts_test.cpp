@@ -10,13 +10,13 @@
 
 namespace {
 
-using DrawContexts = GLDrawing;
+using DrawContexts = EachDriverDrawing;
 
-TEST_F(DrawContexts, EachContextGetsItsStateBackAndDrawsFramesMadeInAnother) {
+TEST_P(DrawContexts, EachContextGetsItsStateBackAndDrawsFramesMadeInAnother) {
   SetDrawColor(255, 0, 0);
   SetDrawBlend(BLEND_OPAQUE);
   TRef<TPixmap> picture = SolidPicture(8, 8, 0x3366CC);
-  TRef<TImageFrame> frame = GLVell2DDriver()->MakeImageFrame(picture, 0);
+  TRef<TImageFrame> frame = Driver()->MakeImageFrame(picture, 0);
   frame->RenderFrame(0, 0, 8, 8, 0, 0);  // bound and enabled in the first context
 
   TRef<TGraphics> second = CreateGraphicsContext(100, 80, 0, 0, 0);
@@ -47,18 +47,21 @@ TEST_F(DrawContexts, EachContextGetsItsStateBackAndDrawsFramesMadeInAnother) {
   CloseGraphicsContext(second);
 }
 
-TEST_F(DrawContexts, MakeCurrentTakesOnlyItsOwnWrappers) {
+TEST_P(DrawContexts, MakeCurrentTakesOnlyItsOwnWrappers) {
   TRef<TGraphics> plain = GetGLGraphicsDriver()->CreateContext(50, 50, 0, 0, 0);
   ASSERT_FALSE(plain == nullptr);
-  EXPECT_THROW(GLVell2DDriver()->MakeCurrent(plain), TRuntimeException);
+  EXPECT_THROW(Driver()->MakeCurrent(plain), TRuntimeException);
   plain->CloseContext();
 }
 
-TEST_F(DrawContexts, SelectingNoneLeavesNoCurrentDrawing) {
+TEST_P(DrawContexts, SelectingNoneLeavesNoCurrentDrawing) {
   SelectGraphics(nullptr);
   EXPECT_TRUE(TVell2DGraphics::CurrentDrawGraphics() == nullptr);
   EXPECT_TRUE(CurrentDrawDriver() == nullptr);
   EXPECT_THROW(DrawFilledRect(0, 0, 1, 1), TRuntimeException);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, DrawContexts, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

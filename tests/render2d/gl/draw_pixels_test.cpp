@@ -10,7 +10,7 @@
 
 namespace {
 
-using DrawPixels = GLDrawing;
+using DrawPixels = EachDriverDrawing;
 
 int flips = 0;
 TRef<TObject> CountFlip(int32_t, TRef<TObject> data, TRef<TObject>) {
@@ -37,7 +37,7 @@ TEST(DrawPixelsStartUp, TheModuleInstallsTheDriverAndAFreshContextIsClearedAndPr
   CloseGraphics();
 }
 
-TEST_F(DrawPixels, DefaultsDrawOpaqueWhiteOverTheWholeContext) {
+TEST_P(DrawPixels, DefaultsDrawOpaqueWhiteOverTheWholeContext) {
   int32_t r, g, b, x, y, w, h;
   GetDrawColor(r, g, b);
   EXPECT_EQ(r + g + b, 3 * 255);
@@ -54,7 +54,7 @@ TEST_F(DrawPixels, DefaultsDrawOpaqueWhiteOverTheWholeContext) {
   EXPECT_TRUE(SamePicture("defaults", Read(), SolidPicture(kWidth, kHeight, 0xFFFFFF)));
 }
 
-TEST_F(DrawPixels, HandleScaleAndRotationPlaceRectangles) {
+TEST_P(DrawPixels, HandleScaleAndRotationPlaceRectangles) {
   struct Case {
     const char* name;
     float handleX, handleY, degrees, sx, sy;
@@ -80,7 +80,7 @@ TEST_F(DrawPixels, HandleScaleAndRotationPlaceRectangles) {
   }
 }
 
-TEST_F(DrawPixels, OriginIsNeitherRotatedNorScaled) {
+TEST_P(DrawPixels, OriginIsNeitherRotatedNorScaled) {
   SetDrawOrigin(100, 50);
   SetDrawRotationScale(90, 2, 2);
   DrawPoint(0, 0);
@@ -91,7 +91,7 @@ TEST_F(DrawPixels, OriginIsNeitherRotatedNorScaled) {
   EXPECT_TRUE(SamePicture("origin", Read(), expected));
 }
 
-TEST_F(DrawPixels, BlendModesOnAKnownBackground) {
+TEST_P(DrawPixels, BlendModesOnAKnownBackground) {
   struct Case {
     const char* name;
     int32_t mode;
@@ -122,7 +122,7 @@ TEST_F(DrawPixels, BlendModesOnAKnownBackground) {
   }
 }
 
-TEST_F(DrawPixels, AlphaAndColourAreClampedByTheDriver) {
+TEST_P(DrawPixels, AlphaAndColourAreClampedByTheDriver) {
   SetDrawBlend(BLEND_TRANSLUCENT);
   SetDrawAlpha(2.0f);
   EXPECT_EQ(GetDrawAlpha(), 2.0f);
@@ -135,7 +135,7 @@ TEST_F(DrawPixels, AlphaAndColourAreClampedByTheDriver) {
   EXPECT_TRUE(SamePicture("clamping", Read(0, 0, 40, 10), expected));
 }
 
-TEST_F(DrawPixels, ViewportClipsClearingAndDrawingWithYFromTheTop) {
+TEST_P(DrawPixels, ViewportClipsClearingAndDrawingWithYFromTheTop) {
   SetViewportRect(10, 20, 30, 40);
   EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
   SetClearColor(255, 0, 0);
@@ -151,7 +151,7 @@ TEST_F(DrawPixels, ViewportClipsClearingAndDrawingWithYFromTheTop) {
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
-TEST_F(DrawPixels, SegmentWithItsLastPixel) {
+TEST_P(DrawPixels, SegmentWithItsLastPixel) {
   DrawSegment(10, 10, 20, 10, 1);
   DrawSegment(10, 20, 20, 20, 0);
   TRef<TPixmap> expected = SolidPicture(40, 40, 0);
@@ -160,7 +160,7 @@ TEST_F(DrawPixels, SegmentWithItsLastPixel) {
   EXPECT_TRUE(SamePicture("segment", Read(0, 0, 40, 40), expected));
 }
 
-TEST_F(DrawPixels, OvalAndPolygonFillTheirShapes) {
+TEST_P(DrawPixels, OvalAndPolygonFillTheirShapes) {
   DrawFilledOval(20, 20, 40, 20);
   const float triangle[] = {0, 0, 20, 0, 0, 20};
   SetDrawOrigin(100, 10);
@@ -186,7 +186,7 @@ TEST_F(DrawPixels, OvalAndPolygonFillTheirShapes) {
   EXPECT_TRUE(SamePicture("no-polygon", Read(150, 0, 50, 50), empty));
 }
 
-TEST_F(DrawPixels, RenderPixmapThenReadPixmapGivesTheSamePixelsTopRowFirst) {
+TEST_P(DrawPixels, RenderPixmapThenReadPixmapGivesTheSamePixelsTopRowFirst) {
   TRef<TPixmap> picture = TPixmap::Allocate(7, 5, PIXFMT_RGBA8888, 4);
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 7; ++x) picture->SetPixel(x, y, 0xFF000000u | (x * 36) << 16 | y * 60);
@@ -194,14 +194,14 @@ TEST_F(DrawPixels, RenderPixmapThenReadPixmapGivesTheSamePixelsTopRowFirst) {
   // Drawn unblended even while translucency is in force, which stays in force afterwards.
   SetDrawBlend(BLEND_TRANSLUCENT);
   SetDrawAlpha(0.5f);
-  GLVell2DDriver()->RenderPixmap(picture, 13, 17);
+  Driver()->RenderPixmap(picture, 13, 17);
   EXPECT_TRUE(SamePicture("pixmap", Read(13, 17, 7, 5), picture));
   EXPECT_EQ(PixelRgb(Read(13, 17, 7, 5), 6, 4), (6u * 36) << 16 | 240u);
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
 
   // Another format, and a place partly outside the context.
   TRef<TPixmap> rgb = picture->ToFormat(PIXFMT_RGB888);
-  GLVell2DDriver()->RenderPixmap(rgb, -3, -2);
+  Driver()->RenderPixmap(rgb, -3, -2);
   EXPECT_TRUE(SamePicture("pixmap-clipped", Read(0, 0, 4, 3), picture->SubWindow(3, 2, 4, 3)));
 
   // A rectangle of negative size reads as an empty pixmap.
@@ -212,8 +212,11 @@ TEST_F(DrawPixels, RenderPixmapThenReadPixmapGivesTheSamePixelsTopRowFirst) {
 
   // What was read draws back to the same pixels elsewhere.
   TRef<TPixmap> read = Read(13, 17, 7, 5);
-  GLVell2DDriver()->RenderPixmap(read, 100, 100);
+  Driver()->RenderPixmap(read, 100, 100);
   EXPECT_TRUE(SamePicture("pixmap-again", Read(100, 100, 7, 5), picture));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, DrawPixels, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

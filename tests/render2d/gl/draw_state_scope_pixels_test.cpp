@@ -7,10 +7,10 @@
 
 namespace {
 
-using DrawStateScopePixels = GLDrawing;
+using DrawStateScopePixels = EachDriverDrawing;
 
 // What the screen shows after a scope ends: drawing as though the scope had never been.
-TEST_F(DrawStateScopePixels, DrawingAfterAScopeLooksAsWithTheStateBeforeIt) {
+TEST_P(DrawStateScopePixels, DrawingAfterAScopeLooksAsWithTheStateBeforeIt) {
   SetDrawColor(0, 200, 0);
   {
     TDrawStateScope scope;
@@ -30,5 +30,8 @@ TEST_F(DrawStateScopePixels, DrawingAfterAScopeLooksAsWithTheStateBeforeIt) {
   PaintRect(expected, 20, 30, 40, 25, 0x00C800);
   EXPECT_TRUE(SamePicture("scope-after", Read(), expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, DrawStateScopePixels, ::testing::ValuesIn(kEachDrawDriver),
+                         DrawDriverCaseName);
 
 }  // namespace

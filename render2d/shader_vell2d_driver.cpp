@@ -1,0 +1,428 @@
+#include "render2d/shader_vell2d_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/warning.h"
+#include "graphics/current_graphics.h"
+#include "graphics/gl_graphics_driver.h"
+#include "pixmap/pixmap_mirror.h"
+#include "render2d/gl_image_frame.h"
+#include "render2d/gl_vell2d_driver.h"
+#include "render2d/shader_image_frame.h"
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292519943295f;
+
+GLubyte ClampComponent(int32_t value) {
+  return static_cast<GLubyte>(std::clamp(value, 0, 255));
+}
+
+// Switches to the shared context for as long as it lives, also when texture work raises.
+class TSharedContextScope {
+ public:
+  TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
+  ~TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
+  TSharedContextScope(const TSharedContextScope&) = delete;
+  TSharedContextScope& operator=(const TSharedContextScope&) = delete;
+};
+
+// Draws unblended for as long as it lives and then gives the blend back, also when the pixel
+// work raises.
+class TOpaqueBlendScope {
+ public:
+  TOpaqueBlendScope(TShaderVell2DDriver& driver, int32_t remembered)
+      : driver_(driver), remembered_(remembered) {
+    driver_.ApplyBlend(BLEND_OPAQUE);
+  }
+  ~TOpaqueBlendScope() { driver_.ApplyBlend(remembered_); }
+  TOpaqueBlendScope(const TOpaqueBlendScope&) = delete;
+  TOpaqueBlendScope& operator=(const TOpaqueBlendScope&) = delete;
+
+ private:
+  TShaderVell2DDriver& driver_;
+  const int32_t remembered_;
+};
+
+// A texture of the pixmap's own size for one pixel copy, deleted with the object.
+class TCopyTexture {
+ public:
+  explicit TCopyTexture(const TRef<TPixmap>& rgba) {
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->width, rgba->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+  }
+  ~TCopyTexture() { glDeleteTextures(1, &name_); }
+  TCopyTexture(const TCopyTexture&) = delete;
+  TCopyTexture& operator=(const TCopyTexture&) = delete;
+  GLuint Name() const { return name_; }
+
+ private:
+  GLuint name_ = 0;
+};
+
+// Rows packed without padding, as OpenGL ES takes them (it has no unpack row length).
+TRef<TPixmap> PackedRgba(const TRef<TPixmap>& pixmap) {
+  TRef<TPixmap> packed = TPixmap::Allocate(pixmap->width, pixmap->height, PIXFMT_RGBA8888, 4);
+  packed->PasteFrom(pixmap, 0, 0);
+  return packed;
+}
+
+}  // namespace
+
+TString TShaderVell2DDriver::ToString() const {
+  return Str("OpenGL shaders");
+}
+
+std::vector<TRef<TGraphicsMode>> TShaderVell2DDriver::ListModes() {
+  return GetGLGraphicsDriver()->ListModes();
+}
+
+bool TShaderVell2DDriver::Ready(std::string& reason) {
+  if (tried_ == 0) {
+    tried_ = 1;
+    const TShaderGLApi* gl = ShaderGLApi();
+    if (gl == nullptr) {
+      failure_ = "this OpenGL is older than 2.0";
+    } else {
+      failure_ = program_.Build(*gl);
+    }
+  }
+  reason = failure_;
+  return failure_.empty();
+}
+
+TRef<TGraphics> TShaderVell2DDriver::Adopt(const TRef<TGraphics>& backend) {
+  if (backend == nullptr) return nullptr;
+  std::string reason;
+  bool ready = false;
+  {
+    batch_.Flush();
+    // The program is shared by every context, as textures are; it is built where they are.
+    TSharedContextScope shared;
+    ready = Ready(reason);
+  }
+  if (ready) return TVell2DGraphics::Wrap(backend, TRef<TVell2DDriver>(this));
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    WriteWarning("the shader 2D driver cannot draw (" + reason +
+                 "); drawing with the OpenGL 1.1 driver instead");
+  }
+  return TVell2DGraphics::Wrap(backend, GLVell2DDriver());
+}
+
+TRef<TGraphics> TShaderVell2DDriver::AttachToWindow(TWindowHandle window, int32_t flags) {
+  return Adopt(GetGLGraphicsDriver()->AttachToWindow(window, flags));
+}
+
+TRef<TGraphics> TShaderVell2DDriver::CreateContext(int32_t width, int32_t height, int32_t depth,
+                                                   int32_t hertz, int32_t flags) {
+  return Adopt(GetGLGraphicsDriver()->CreateContext(width, height, depth, hertz, flags));
+}
+
+void TShaderVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
+  // What is batched belongs to the context current until now.
+  batch_.Flush();
+  if (graphics == nullptr) {
+    TVell2DGraphics::ForgetCurrent();
+    GetGLGraphicsDriver()->MakeCurrent(nullptr);
+    return;
+  }
+  // Anything but a wrapper made by a 2D driver is a caller error, raised by the null reference.
+  TRef<TVell2DGraphics> wrapper = graphics.As<TVell2DGraphics>();
+  GetGLGraphicsDriver()->MakeCurrent(wrapper->Backend);
+  ResetContextState(wrapper);
+  wrapper->BecomeCurrent();
+}
+
+void TShaderVell2DDriver::PresentFrame(int32_t sync) {
+  batch_.Flush();
+  GetGLGraphicsDriver()->PresentFrame(sync);
+}
+
+void TShaderVell2DDriver::FinishFrame() {
+  batch_.Flush();
+  GetGLGraphicsDriver()->FinishFrame();
+}
+
+void TShaderVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphics) {
+  int32_t width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
+  graphics->QuerySettings(width, height, depth, hertz, flags);
+  const TShaderGLApi& gl = *ShaderGLApi();
+  batch_.Begin(gl, program_);
+  glDisable(GL_BLEND);
+  blendMode_ = 0;
+  gl.Uniform1f(program_.AlphaCut, 0.0f);
+  // The matrix glOrtho(0, width, height, 0, -1, 1) makes, so vertices land where they do
+  // through the OpenGL 1.1 driver. Column by column.
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float projection[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+  gl.UniformMatrix4fv(program_.Projection, 1, GL_FALSE, projection);
+  glViewport(0, 0, width, height);
+}
+
+TRef<TImageFrame> TShaderVell2DDriver::MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
+  batch_.Flush();
+  TRef<TGLImageFrame> texture;
+  {
+    // Textures made in the shared context are visible to every context of the process.
+    TSharedContextScope shared;
+    texture = TGLImageFrame::BuildFromPixmap(pixmap, flags);
+  }
+  batch_.ForgetBoundTexture();
+  return MakeRef<TShaderImageFrame>(*this, texture);
+}
+
+void TShaderVell2DDriver::ApplyBlend(int32_t mode) {
+  if (mode == blendMode_) return;
+  batch_.Flush();
+  blendMode_ = mode;
+  float cut = 0.0f;
+  switch (mode) {
+    case BLEND_CUTOUT:
+      glDisable(GL_BLEND);
+      cut = 0.5f;
+      break;
+    case BLEND_TRANSLUCENT:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BLEND_ADDITIVE:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case BLEND_MULTIPLY:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_ZERO);
+      break;
+    default:
+      glDisable(GL_BLEND);
+      break;
+  }
+  ShaderGLApi()->Uniform1f(program_.AlphaCut, cut);
+}
+
+void TShaderVell2DDriver::ApplyAlpha(float alpha) {
+  if (alpha > 1.0f) alpha = 1.0f;
+  if (!(alpha >= 0.0f)) alpha = 0.0f;  // below 0, or not a number
+  colour_[3] = static_cast<GLubyte>(alpha * 255.0f);
+}
+
+void TShaderVell2DDriver::ApplyColor(int32_t red, int32_t green, int32_t blue) {
+  colour_[0] = ClampComponent(red);
+  colour_[1] = ClampComponent(green);
+  colour_[2] = ClampComponent(blue);
+}
+
+void TShaderVell2DDriver::ApplyClearColor(int32_t red, int32_t green, int32_t blue) {
+  glClearColor(ClampComponent(red) / 255.0f, ClampComponent(green) / 255.0f,
+               ClampComponent(blue) / 255.0f, 1.0f);
+}
+
+void TShaderVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  batch_.Flush();
+  const int32_t contextHeight = CurrentGraphicsHeight();
+  if (x == 0 && y == 0 && width == CurrentGraphicsWidth() && height == contextHeight) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  // OpenGL measures y from the bottom.
+  glScissor(x, contextHeight - y - height, width, height);
+}
+
+void TShaderVell2DDriver::ApplyTransform(float xx, float xy, float yx, float yy) {
+  // Vertices are placed on the processor, so the batch goes on across a new matrix.
+  xx_ = xx;
+  xy_ = xy;
+  yx_ = yx;
+  yy_ = yy;
+}
+
+void TShaderVell2DDriver::ApplyLineWidth(float width) {
+  lineWidth_ = width;
+}
+
+void TShaderVell2DDriver::ClearViewport() {
+  batch_.Flush();
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void TShaderVell2DDriver::Place(TShaderVertex& v, float x, float y, float tx, float ty) const {
+  v.X = x * xx_ + y * xy_ + tx;
+  v.Y = x * yx_ + y * yy_ + ty;
+  std::copy(colour_, colour_ + 4, v.Color);
+}
+
+void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1, float y1, float tx,
+                                   float ty, float u0, float v0, float u1, float v1) {
+  TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, texture, 6);
+  // Two triangles split along the same diagonal as OpenGL 1.1 splits a quad.
+  Place(v[0], x0, y0, tx, ty);
+  Place(v[1], x1, y0, tx, ty);
+  Place(v[2], x1, y1, tx, ty);
+  Place(v[3], x0, y0, tx, ty);
+  Place(v[4], x1, y1, tx, ty);
+  Place(v[5], x0, y1, tx, ty);
+  v[0].U = v[3].U = v[5].U = u0;
+  v[1].U = v[2].U = v[4].U = u1;
+  v[0].V = v[1].V = v[3].V = v0;
+  v[2].V = v[4].V = v[5].V = v1;
+}
+
+void TShaderVell2DDriver::EmitFan(const std::vector<float>& screenXY) {
+  const size_t n = screenXY.size() / 2;
+  for (size_t i = 1; i + 1 < n; ++i) {
+    TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 3);
+    const size_t corners[3] = {0, i, i + 1};
+    for (int k = 0; k < 3; ++k) {
+      // Already on the screen: placed through the identity.
+      v[k].X = screenXY[2 * corners[k]];
+      v[k].Y = screenXY[2 * corners[k] + 1];
+      std::copy(colour_, colour_ + 4, v[k].Color);
+    }
+  }
+}
+
+// Points and lines sit on pixel centres, so that they cover the pixel they name.
+void TShaderVell2DDriver::RenderPoint(float x, float y) {
+  TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 6);
+  const float corners[6][2] = {{x, y}, {x + 1, y},     {x + 1, y + 1},
+                               {x, y}, {x + 1, y + 1}, {x, y + 1}};
+  for (int k = 0; k < 6; ++k) {
+    v[k].X = corners[k][0];
+    v[k].Y = corners[k][1];
+    std::copy(colour_, colour_ + 4, v[k].Color);
+  }
+}
+
+void TShaderVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) {
+  TShaderVertex a, b;
+  Place(a, x0, y0, tx + 0.5f, ty + 0.5f);
+  Place(b, x1, y1, tx + 0.5f, ty + 0.5f);
+  // OpenGL rounds the width of a line that is not smoothed to a whole number of pixels.
+  const float width = std::max(1.0f, std::round(lineWidth_));
+  if (width <= 1.0f) {
+    TShaderVertex* v = batch_.Reserve(GL_LINES, 0, 2);
+    v[0] = a;
+    v[1] = b;
+    return;
+  }
+  // A wide line spreads across its minor axis, as OpenGL's does: its ends stay vertical on a
+  // line that runs more across than down, horizontal otherwise.
+  const float half = width * 0.5f;
+  const float dx = b.X - a.X, dy = b.Y - a.Y;
+  const bool acrossMajor = std::fabs(dx) >= std::fabs(dy);
+  // Both ends go half a pixel back along the line, so that the ends fall between pixel centres
+  // and the line covers its first pixel and not its last, as a one-pixel line does.
+  const float major = std::max(std::fabs(dx), std::fabs(dy));
+  if (major > 0.0f) {
+    const float back = 0.5f / major;
+    a.X -= dx * back, a.Y -= dy * back;
+    b.X -= dx * back, b.Y -= dy * back;
+  }
+  const float ox = acrossMajor ? 0.0f : half;
+  const float oy = acrossMajor ? half : 0.0f;
+  TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 6);
+  const TShaderVertex* ends[6] = {&a, &b, &b, &a, &b, &a};
+  const float sides[6] = {-1, -1, 1, -1, 1, 1};
+  for (int k = 0; k < 6; ++k) {
+    v[k] = *ends[k];
+    v[k].X += sides[k] * ox;
+    v[k].Y += sides[k] * oy;
+  }
+}
+
+void TShaderVell2DDriver::RenderRect(float x0, float y0, float x1, float y1, float tx, float ty) {
+  EmitQuad(0, x0, y0, x1, y1, tx, ty, 0, 0, 0, 0);
+}
+
+void TShaderVell2DDriver::RenderOval(float x0, float y0, float x1, float y1, float tx, float ty) {
+  const float rx = (x1 - x0) * 0.5f;
+  const float ry = (y1 - y0) * 0.5f;
+  // The OpenGL 1.1 driver's outline: about one segment per pixel of the two radii, at least 12,
+  // a multiple of 4 so that the extreme points are vertices.
+  int32_t n = static_cast<int32_t>(std::fabs(rx) + std::fabs(ry));
+  n = std::max(n, 12) & ~3;
+  const float cx = x0 + rx;
+  const float cy = y0 + ry;
+  std::vector<float> screen(2 * static_cast<size_t>(n));
+  TShaderVertex p;
+  for (int32_t i = 0; i < n; ++i) {
+    const float a = static_cast<float>(i) * 360.0f / static_cast<float>(n) * kRadiansPerDegree;
+    Place(p, cx + rx * std::cos(a), cy - ry * std::sin(a), tx, ty);
+    screen[2 * i] = p.X;
+    screen[2 * i + 1] = p.Y;
+  }
+  EmitFan(screen);
+}
+
+void TShaderVell2DDriver::RenderPolygon(std::span<const float> xy, float hx, float hy, float tx,
+                                        float ty) {
+  if (xy.size() < 6 || xy.size() % 2 != 0) return;
+  std::vector<float> screen(xy.size());
+  TShaderVertex p;
+  for (size_t i = 0; i < xy.size(); i += 2) {
+    Place(p, xy[i] + hx, xy[i + 1] + hy, tx, ty);
+    screen[i] = p.X;
+    screen[i + 1] = p.Y;
+  }
+  EmitFan(screen);
+}
+
+void TShaderVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
+  if (pixmap->width <= 0 || pixmap->height <= 0) return;
+  batch_.Flush();
+  TOpaqueBlendScope opaque(*this, blendMode_);
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  largest = std::max(largest, 64);
+  const GLubyte white[4] = {255, 255, 255, 255};
+  // Pieces no larger than the largest texture, each copied texel for pixel.
+  for (int32_t top = 0; top < pixmap->height; top += largest) {
+    for (int32_t left = 0; left < pixmap->width; left += largest) {
+      const int32_t w = std::min(largest, pixmap->width - left);
+      const int32_t h = std::min(largest, pixmap->height - top);
+      TCopyTexture texture(PackedRgba(pixmap->SubWindow(left, top, w, h)));
+      batch_.ForgetBoundTexture();
+      TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, texture.Name(), 6);
+      const float x0 = static_cast<float>(x + left), y0 = static_cast<float>(y + top);
+      const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
+      const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
+                                   {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+      for (int k = 0; k < 6; ++k) {
+        v[k].X = corners[k][0];
+        v[k].Y = corners[k][1];
+        v[k].U = corners[k][2];
+        v[k].V = corners[k][3];
+        std::copy(white, white + 4, v[k].Color);
+      }
+      batch_.Flush();
+      batch_.ForgetTexture(texture.Name());
+    }
+  }
+}
+
+TRef<TPixmap> TShaderVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) {
+  batch_.Flush();
+  // A rectangle of negative size holds no pixels; it must not size the pixmap.
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
+  glReadPixels(x, CurrentGraphicsHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixmap->pixels);
+  return MirrorPixmapY(pixmap);
+}
+
+TRef<TShaderVell2DDriver> ShaderVell2DDriver() {
+  // The data-type registry keeps the instance alive for the life of the process.
+  static TShaderVell2DDriver* driver = new TShaderVell2DDriver;
+  return TRef<TShaderVell2DDriver>(driver);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render2d/shader_program.h"
+#include "render2d/shader_vertex_batch.h"
+#include "render2d/vell2d_driver.h"
+#include "render2d/vell2d_graphics.h"
+
+// The 2D driver on shaders, over the OpenGL graphics driver like the OpenGL 1.1 one and drawing
+// the same pixels: every primitive becomes triangles (or one-pixel lines) in a vertex batch,
+// drawn by one program with a projection uniform, and frames are the OpenGL driver's textures.
+// It needs OpenGL 2.0 and GLSL 1.20; when a context has less, or the program does not build,
+// the context it makes belongs to the OpenGL 1.1 driver instead, after one warning. One
+// instance for the process.
+class TShaderVell2DDriver : public TVell2DDriver {
+ public:
+  TString ToString() const override;
+
+  std::vector<TRef<TGraphicsMode>> ListModes() override;
+  TRef<TGraphics> AttachToWindow(TWindowHandle window, int32_t flags) override;
+  TRef<TGraphics> CreateContext(int32_t width, int32_t height, int32_t depth, int32_t hertz,
+                                int32_t flags) override;
+  // Takes a TVell2DGraphics or null.
+  void MakeCurrent(const TRef<TGraphics>& graphics) override;
+  void PresentFrame(int32_t sync) override;
+  void FinishFrame() override;
+
+  TRef<TImageFrame> MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) override;
+  void ApplyBlend(int32_t mode) override;
+  void ApplyAlpha(float alpha) override;
+  void ApplyColor(int32_t red, int32_t green, int32_t blue) override;
+  void ApplyClearColor(int32_t red, int32_t green, int32_t blue) override;
+  void ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void ApplyTransform(float xx, float xy, float yx, float yy) override;
+  void ApplyLineWidth(float width) override;
+  void ClearViewport() override;
+  void RenderPoint(float x, float y) override;
+  void RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) override;
+  void RenderRect(float x0, float y0, float x1, float y1, float tx, float ty) override;
+  void RenderOval(float x0, float y0, float x1, float y1, float tx, float ty) override;
+  void RenderPolygon(std::span<const float> xy, float hx, float hy, float tx, float ty) override;
+  void RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) override;
+  TRef<TPixmap> ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) override;
+
+  // The local rectangle through the matrix, translated, over the texture's (u0, v0)-(u1, v1)
+  // (texture 0: untextured), in the current colour.
+  void EmitQuad(GLuint texture, float x0, float y0, float x1, float y1, float tx, float ty,
+                float u0, float v0, float u1, float v1);
+  // Draws what is batched over the texture, before it is deleted.
+  void ForgetTexture(GLuint name) { batch_.ForgetTexture(name); }
+  // Draws made so far in the process: batching keeps it low.
+  int64_t DrawCount() const { return batch_.DrawCount(); }
+
+ private:
+  // Builds the program once, with a context current; false (and the reason) when this OpenGL
+  // cannot run it.
+  bool Ready(std::string& reason);
+  // Makes a context of this driver over the backend, or, when the shaders cannot run, of the
+  // OpenGL 1.1 driver.
+  TRef<TGraphics> Adopt(const TRef<TGraphics>& backend);
+  void ResetContextState(const TRef<TVell2DGraphics>& graphics);
+  // The local point through the matrix, translated.
+  void Place(TShaderVertex& v, float x, float y, float tx, float ty) const;
+  // A triangle fan as triangles, since one batch holds many primitives.
+  void EmitFan(const std::vector<float>& screenXY);
+
+  int tried_ = 0;  // 1 once Ready has run
+  std::string failure_;
+  TShaderProgram program_;
+  TShaderVertexBatch batch_;
+  GLubyte colour_[4] = {0, 0, 0, 0};
+  float xx_ = 1.0f, xy_ = 0.0f, yx_ = 0.0f, yy_ = 1.0f;
+  float lineWidth_ = 1.0f;
+  int32_t blendMode_ = 0;
+};
+
+// The driver instance, made on first use and kept for the life of the process.
+TRef<TShaderVell2DDriver> ShaderVell2DDriver();

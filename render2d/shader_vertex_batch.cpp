@@ -1,0 +1,59 @@
+#include "render2d/shader_vertex_batch.h"
+
+#include <cstddef>
+
+void TShaderVertexBatch::Begin(const TShaderGLApi& gl, const TShaderProgram& program) {
+  gl_ = &gl;
+  program_ = &program;
+  // The buffer is shared by every context of the process, like textures.
+  if (buffer_ == 0) gl.GenBuffers(1, &buffer_);
+  gl.UseProgram(program.Program);
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(TShaderVertex));
+  gl.VertexAttribPointer(TShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                         reinterpret_cast<const void*>(offsetof(TShaderVertex, X)));
+  gl.VertexAttribPointer(TShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                         reinterpret_cast<const void*>(offsetof(TShaderVertex, U)));
+  gl.VertexAttribPointer(TShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                         reinterpret_cast<const void*>(offsetof(TShaderVertex, Color)));
+  gl.EnableVertexAttribArray(TShaderProgram::kPosition);
+  gl.EnableVertexAttribArray(TShaderProgram::kTexCoord);
+  gl.EnableVertexAttribArray(TShaderProgram::kColor);
+  bound_ = kUnknown;
+  textured_ = -1.0f;
+}
+
+TShaderVertex* TShaderVertexBatch::Reserve(GLenum mode, GLuint texture, size_t count) {
+  if (count_ != 0 && (mode != mode_ || texture != texture_ || count_ + count > kCapacity)) {
+    Flush();
+  }
+  mode_ = mode;
+  texture_ = texture;
+  TShaderVertex* room = vertices_.data() + count_;
+  count_ += count;
+  return room;
+}
+
+void TShaderVertexBatch::Flush() {
+  if (count_ == 0) return;
+  const float textured = texture_ != 0 ? 1.0f : 0.0f;
+  if (textured != textured_) {
+    gl_->Uniform1f(program_->Textured, textured);
+    textured_ = textured;
+  }
+  if (texture_ != 0 && texture_ != bound_) {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    bound_ = texture_;
+  }
+  // A new store each time lets the driver keep drawing from the old one meanwhile.
+  gl_->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count_ * sizeof(TShaderVertex)),
+                  vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(mode_, 0, static_cast<GLsizei>(count_));
+  ++draws_;
+  count_ = 0;
+}
+
+void TShaderVertexBatch::ForgetTexture(GLuint name) {
+  if (count_ != 0 && texture_ == name) Flush();
+  if (bound_ == name) bound_ = kUnknown;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render2d/shader_gl_api.h"
+#include "render2d/shader_program.h"
+
+// One vertex as the shader program takes it: a position in pixels, texture coordinates and a
+// colour of four bytes.
+struct TShaderVertex {
+  float X = 0.0f;
+  float Y = 0.0f;
+  float U = 0.0f;
+  float V = 0.0f;
+  GLubyte Color[4] = {0, 0, 0, 0};
+};
+
+// Vertices waiting to be drawn with one primitive kind (GL_TRIANGLES or GL_LINES) over one
+// texture (0: none). They go to OpenGL in one draw when the kind or the texture changes, when
+// the batch is full, and when the driver flushes before a change the vertices do not carry.
+class TShaderVertexBatch {
+ public:
+  // 6144 vertices of 20 bytes, 120 KiB: a thousand sprites go out in one draw, while the buffer
+  // stays small enough to be sent again at every flush, and a multiple of 6 and of 2 so that
+  // whole quads and lines fill it.
+  static constexpr size_t kCapacity = 6144;
+
+  // With a context current: binds the program and the vertex buffer and points the attributes
+  // into it; the bound-texture cache starts empty. Pending vertices must have been flushed.
+  void Begin(const TShaderGLApi& gl, const TShaderProgram& program);
+  // Room for count (at most kCapacity) vertices of the kind over the texture, flushing first
+  // when the pending ones differ or there is no room.
+  TShaderVertex* Reserve(GLenum mode, GLuint texture, size_t count);
+  void Flush();
+  // Before a texture is deleted: draws what uses it, and stops claiming it is bound, since the
+  // name may be handed out again.
+  void ForgetTexture(GLuint name);
+  // After code outside the batch bound a texture.
+  void ForgetBoundTexture() { bound_ = kUnknown; }
+  // Draws made so far in the process.
+  int64_t DrawCount() const { return draws_; }
+
+ private:
+  static constexpr GLuint kUnknown = ~0u;
+
+  const TShaderGLApi* gl_ = nullptr;
+  const TShaderProgram* program_ = nullptr;
+  std::vector<TShaderVertex> vertices_ = std::vector<TShaderVertex>(kCapacity);
+  size_t count_ = 0;
+  GLenum mode_ = GL_TRIANGLES;
+  GLuint texture_ = 0;
+  GLuint buffer_ = 0;
+  GLuint bound_ = kUnknown;
+  float textured_ = -1.0f;
+  int64_t draws_ = 0;
+};
