@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "graphics/current_graphics.h"
@@ -17,6 +18,11 @@ struct TDrawDriverCase {
   const char* Name;
   TRef<TVell2DDriver> (*Driver)();
 };
+
+// By name, so that the tests' names hold no addresses.
+inline void PrintTo(const TDrawDriverCase& c, std::ostream* out) {
+  *out << c.Name;
+}
 
 inline TRef<TVell2DDriver> GLDriverCase() {
   return GLVell2DDriver();

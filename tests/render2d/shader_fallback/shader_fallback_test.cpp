@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "graphics/current_graphics.h"
@@ -22,6 +23,9 @@ int Count(const std::string& text, const std::string& part) {
 // CTest runs this with an OpenGL the shader driver cannot use: one that says it is older than
 // 2.0, or one whose GLSL stops before 1.20.
 TEST(ShaderFallback, ContextsTheShadersCannotDrawInDrawThroughTheOpenGLDriverAfterOneWarning) {
+  if (std::getenv("MESA_GL_VERSION_OVERRIDE") == nullptr) {
+    GTEST_SKIP() << "needs the OpenGL that CTest sets up with MESA_GL_VERSION_OVERRIDE";
+  }
   InitGLVell2DModule();
   for (int round = 0; round < 2; ++round) {
     SetGraphicsDriverDefault(ShaderVell2DDriver(), GFX_BACKBUFFER);
