@@ -55,9 +55,9 @@ void InitShaderVell2DModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "shader 2D")) return;
   InitGLVell2DModule();
-  // Until the shader driver has drawn every picture of the engine's tests, it is installed only
-  // when asked for; a context it cannot draw in falls back to the OpenGL 1.1 driver.
-  if (Environment2DDriverChoice() == T2DDriverChoice::Shader) {
+  // Whether shaders run is known only once a context exists: a context the shader driver cannot
+  // draw in is handed to the OpenGL 1.1 driver, which then becomes current.
+  if (Environment2DDriverChoice() != T2DDriverChoice::GL) {
     SetGraphicsDriverDefault(ShaderVell2DDriver(), GFX_BACKBUFFER);
   }
 }

@@ -8,5 +8,5 @@ void InitOutlineFontModule();  // outline fonts: the FreeType font loader
 void InitDraw2DModule();       // 2D drawing
 void InitGLVell2DModule();     // OpenGL 2D
 
-// Shader 2D: the shader driver, installed after OpenGL 2D when QUORVEX_2D_DRIVER=shader.
+// Shader 2D: the shader driver, installed after OpenGL 2D unless QUORVEX_2D_DRIVER=gl.
 void InitShaderVell2DModule();
