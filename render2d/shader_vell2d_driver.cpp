@@ -277,18 +277,18 @@ void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1,
   v[2].V = v[4].V = v[5].V = v1;
 }
 
-void TShaderVell2DDriver::EmitFan(const std::vector<float>& screenXY) {
-  const size_t n = screenXY.size() / 2;
-  for (size_t i = 1; i + 1 < n; ++i) {
+void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, float ty) {
+  TShaderVertex corner;
+  Place(corner, x, y, tx, ty);
+  if (fan.Corners >= 2) {
     TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 3);
-    const size_t corners[3] = {0, i, i + 1};
-    for (int k = 0; k < 3; ++k) {
-      // Already on the screen: placed through the identity.
-      v[k].X = screenXY[2 * corners[k]];
-      v[k].Y = screenXY[2 * corners[k] + 1];
-      std::copy(colour_, colour_ + 4, v[k].Color);
-    }
+    v[0] = fan.First;
+    v[1] = fan.Previous;
+    v[2] = corner;
   }
+  if (fan.Corners == 0) fan.First = corner;
+  fan.Previous = corner;
+  ++fan.Corners;
 }
 
 // Points and lines sit on pixel centres, so that they cover the pixel they name.
@@ -353,28 +353,18 @@ void TShaderVell2DDriver::RenderOval(float x0, float y0, float x1, float y1, flo
   n = std::max(n, 12) & ~3;
   const float cx = x0 + rx;
   const float cy = y0 + ry;
-  std::vector<float> screen(2 * static_cast<size_t>(n));
-  TShaderVertex p;
+  TFan fan;
   for (int32_t i = 0; i < n; ++i) {
     const float a = static_cast<float>(i) * 360.0f / static_cast<float>(n) * kRadiansPerDegree;
-    Place(p, cx + rx * std::cos(a), cy - ry * std::sin(a), tx, ty);
-    screen[2 * i] = p.X;
-    screen[2 * i + 1] = p.Y;
+    AddFanCorner(fan, cx + rx * std::cos(a), cy - ry * std::sin(a), tx, ty);
   }
-  EmitFan(screen);
 }
 
 void TShaderVell2DDriver::RenderPolygon(std::span<const float> xy, float hx, float hy, float tx,
                                         float ty) {
   if (xy.size() < 6 || xy.size() % 2 != 0) return;
-  std::vector<float> screen(xy.size());
-  TShaderVertex p;
-  for (size_t i = 0; i < xy.size(); i += 2) {
-    Place(p, xy[i] + hx, xy[i + 1] + hy, tx, ty);
-    screen[i] = p.X;
-    screen[i + 1] = p.Y;
-  }
-  EmitFan(screen);
+  TFan fan;
+  for (size_t i = 0; i < xy.size(); i += 2) AddFanCorner(fan, xy[i] + hx, xy[i + 1] + hy, tx, ty);
 }
 
 void TShaderVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {

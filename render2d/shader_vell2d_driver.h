@@ -65,8 +65,15 @@ class TShaderVell2DDriver : public TVell2DDriver {
   void ResetContextState(const TRef<TVell2DGraphics>& graphics);
   // The local point through the matrix, translated.
   void Place(TShaderVertex& v, float x, float y, float tx, float ty) const;
-  // A triangle fan as triangles, since one batch holds many primitives.
-  void EmitFan(const std::vector<float>& screenXY);
+  // A triangle fan, corner by corner, drawn as triangles since one batch holds many primitives.
+  struct TFan {
+    TShaderVertex First;
+    TShaderVertex Previous;
+    int64_t Corners = 0;
+  };
+  // The local point through the matrix, translated, as the fan's next corner: from the third on,
+  // each makes a triangle with the first corner and the one before.
+  void AddFanCorner(TFan& fan, float x, float y, float tx, float ty);
 
   int tried_ = 0;  // 1 once Ready has run
   std::string failure_;

@@ -60,6 +60,15 @@ TEST_F(ShaderDrawing, AFullBatchGoesOutAndTheRestFollowsInTheNextDraw) {
   EXPECT_TRUE(SamePicture("full-batch", Read(), expected));
 }
 
+TEST_F(ShaderDrawing, AShapeWithMoreTrianglesThanTheBatchHoldsIsDrawnWhole) {
+  SetDrawBlend(BLEND_OPAQUE);
+  const int64_t before = Draws();
+  // About 20000 corners, three vertices each: several batches, every one a part of the fan.
+  DrawFilledOval(-10000 + kWidth / 2, -10000 + kHeight / 2, 20000, 20000);
+  EXPECT_GT(Draws() - before, 3);
+  EXPECT_TRUE(SamePicture("large-oval", Read(), SolidPicture(kWidth, kHeight, 0xFFFFFF)));
+}
+
 // A wide line covers the rectangle of its rounded width centred on it, its first pixel and not
 // its last, as a one-pixel line does. OpenGL's own wide lines do so too, except those drawn
 // leftwards or downwards, where its rasterizer covers one pixel more or less at an end (see
