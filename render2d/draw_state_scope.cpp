@@ -3,6 +3,7 @@
 #include "render2d/draw_state.h"
 #include "render2d/draw_text.h"
 #include "render2d/image_functions.h"
+#include "render2d/render_image.h"
 #include "render2d/vell2d_graphics.h"
 
 TDrawState CaptureDrawState() {
@@ -19,10 +20,13 @@ TDrawState CaptureDrawState() {
   GetViewportRect(s.ViewportX, s.ViewportY, s.ViewportWidth, s.ViewportHeight);
   s.Font = GetDrawFont();
   GetImageMaskColor(s.MaskRed, s.MaskGreen, s.MaskBlue);
+  s.Target = DrawTarget();
   return s;
 }
 
 void RestoreDrawState(const TDrawState& s) {
+  // First, so that the viewport set below is the one kept for the target.
+  SetDrawTarget(s.Target);
   SetDrawColor(s.ColorRed, s.ColorGreen, s.ColorBlue);
   SetDrawAlpha(s.Alpha);
   SetDrawBlend(s.Blend);

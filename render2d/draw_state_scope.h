@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "render2d/image.h"
 #include "render2d/image_font.h"
 
-// The whole 2D drawing state: everything the draw_state.h setters set, the font and the image
-// mask colour. The drawing state belongs to the current graphics and stays as the last call
-// left it, so a piece of drawing that changes it changes it for all that follows, collision
-// tests included (they read the origin, rotation and scale).
+// The whole 2D drawing state: everything the draw_state.h setters set, the font, the image
+// mask colour and the draw target. The drawing state belongs to the current graphics and stays as
+// the last call left it, so a piece of drawing that changes it changes it for all that follows,
+// collision tests included (they read the origin, rotation and scale).
 struct TDrawState {
   int32_t ColorRed = 255, ColorGreen = 255, ColorBlue = 255;
   float Alpha = 1.0f;
@@ -21,6 +22,7 @@ struct TDrawState {
   int32_t ViewportX = 0, ViewportY = 0, ViewportWidth = 0, ViewportHeight = 0;
   TRef<TImageFont> Font;
   int32_t MaskRed = 0, MaskGreen = 0, MaskBlue = 0;
+  TRef<TImage> Target;  // null: the screen
 };
 
 // The current graphics' drawing state, and the mask colour. Needs a current context.
@@ -29,7 +31,8 @@ TDrawState CaptureDrawState();
 void RestoreDrawState(const TDrawState& state);
 
 // Saves the whole drawing state when made and puts it back when it goes, so that a piece of
-// drawing can change colour, blend, scale, rotation, handle, origin, viewport or font freely:
+// drawing can change colour, blend, scale, rotation, handle, origin, viewport, font or draw
+// target freely:
 //
 //   {
 //     TDrawStateScope keep;

@@ -1,11 +1,13 @@
 #include "render2d/gl_image_frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/exceptions.h"
 #include "graphics/gl_graphics_driver.h"
 #include "graphics/gl_texture.h"
 #include "graphics/open_graphics.h"
+#include "pixmap/pixmap_mirror.h"
 #include "pixmap/pixmap_scale.h"
 #include "platform/opengl.h"
 #include "render2d/gl_render_state.h"
@@ -123,5 +125,11 @@ TRef<TGLImageFrame> TGLImageFrame::BuildFromPixmap(const TRef<TPixmap>& pixmap, 
   frame->TextureName = name;
   frame->U1 = static_cast<float>(w) / static_cast<float>(tw);
   frame->V1 = static_cast<float>(h) / static_cast<float>(th);
+  return frame;
+}
+
+TRef<TGLImageFrame> TGLImageFrame::BuildTarget(const TRef<TPixmap>& pixmap, int32_t flags) {
+  TRef<TGLImageFrame> frame = BuildFromPixmap(MirrorPixmapY(pixmap), flags & ~IMAGE_MIPCHAIN);
+  std::swap(frame->V0, frame->V1);
   return frame;
 }

@@ -69,6 +69,8 @@ TRef<TGraphics> TGLVell2DDriver::CreateContext(int32_t width, int32_t height, in
 }
 
 void TGLVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
+  // The framebuffer belongs to the context current until now.
+  ApplyTarget(nullptr, 0, 0);
   if (graphics == nullptr) {
     TVell2DGraphics::ForgetCurrent();
     GetGLGraphicsDriver()->MakeCurrent(nullptr);
@@ -97,11 +99,57 @@ void TGLVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphics) {
   s.boundTexture = 0;
   s.texturing = 0;
   glDisable(GL_TEXTURE_2D);
+  SetProjection(width, height);
+}
+
+void TGLVell2DDriver::SetProjection(int32_t width, int32_t height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, width, height, 0, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glViewport(0, 0, width, height);
+}
+
+int32_t TGLVell2DDriver::TargetWidth() const {
+  return targetWidth_ > 0 ? targetWidth_ : CurrentGraphicsWidth();
+}
+
+int32_t TGLVell2DDriver::TargetHeight() const {
+  return targetHeight_ > 0 ? targetHeight_ : CurrentGraphicsHeight();
+}
+
+int32_t TGLVell2DDriver::MaxTargetSize() {
+  if (FramebufferApi() == nullptr) return 0;
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  return largest;
+}
+
+TRef<TImageFrame> TGLVell2DDriver::MakeTargetFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
+  TSharedContextScope shared;
+  return TGLImageFrame::BuildTarget(pixmap, flags);
+}
+
+bool TGLVell2DDriver::ApplyTarget(const TRef<TImageFrame>& frame, int32_t width, int32_t height) {
+  const bool screen = frame == nullptr;
+  if (screen && targetWidth_ == 0) return true;
+  TRef<TGLImageFrame> texture = frame.As<TGLImageFrame>();
+  const bool bound = texture != nullptr && target_.Bind(texture->TextureName);
+  if (!bound) target_.Release();
+  targetWidth_ = bound ? width : 0;
+  targetHeight_ = bound ? height : 0;
+  // With no context current there is nothing to set up.
+  if (bound || CurrentGraphicsWidth() > 0) SetProjection(TargetWidth(), TargetHeight());
+  return bound || screen;
+}
+
+TRef<TPixmap> TGLVell2DDriver::ReadTargetFrame(const TRef<TImageFrame>& frame, int32_t width,
+                                               int32_t height) {
+  TRef<TGLImageFrame> texture = frame.As<TGLImageFrame>();
+  if (texture == nullptr || FramebufferApi() == nullptr) return nullptr;
+  TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
+  target_.ReadTexture(texture->TextureName, width, height, pixmap->pixels);
+  return MirrorPixmapY(pixmap);
 }
 
 TRef<TImageFrame> TGLVell2DDriver::MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
@@ -164,8 +212,8 @@ void TGLVell2DDriver::ApplyClearColor(int32_t red, int32_t green, int32_t blue) 
 }
 
 void TGLVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const int32_t contextHeight = CurrentGraphicsHeight();
-  if (x == 0 && y == 0 && width == CurrentGraphicsWidth() && height == contextHeight) {
+  const int32_t contextHeight = TargetHeight();
+  if (x == 0 && y == 0 && width == TargetWidth() && height == contextHeight) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -266,7 +314,7 @@ TRef<TPixmap> TGLVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t width, i
   height = std::max(height, 0);
   // Unlike drawing, reading is untouched by the blend and the alpha test.
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
-  glReadPixels(x, CurrentGraphicsHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+  glReadPixels(x, TargetHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                pixmap->pixels);
   return MirrorPixmapY(pixmap);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "render2d/gl_framebuffer.h"
 #include "render2d/vell2d_driver.h"
 #include "render2d/vell2d_graphics.h"
 
@@ -39,9 +40,25 @@ class TGLVell2DDriver : public TVell2DDriver {
   void RenderPolygon(std::span<const float> xy, float hx, float hy, float tx, float ty) override;
   void RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) override;
   TRef<TPixmap> ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  int32_t MaxTargetSize() override;
+  TRef<TImageFrame> MakeTargetFrame(const TRef<TPixmap>& pixmap, int32_t flags) override;
+  bool ApplyTarget(const TRef<TImageFrame>& frame, int32_t width, int32_t height) override;
+  TRef<TPixmap> ReadTargetFrame(const TRef<TImageFrame>& frame, int32_t width,
+                                int32_t height) override;
 
   // Clears the caches and sets a pixel projection (y downwards) over the context's size.
   void ResetContextState(const TRef<TVell2DGraphics>& graphics);
+
+ private:
+  // A pixel projection (y downwards) and viewport over width by height.
+  static void SetProjection(int32_t width, int32_t height);
+  // The height of what is drawn into: the target's, else the context's.
+  int32_t TargetHeight() const;
+  int32_t TargetWidth() const;
+
+  TGLTargetBinding target_;
+  int32_t targetWidth_ = 0;  // 0 while drawing to the screen
+  int32_t targetHeight_ = 0;
 };
 
 // The driver instance, made on first use and kept for the life of the process.

@@ -89,7 +89,11 @@ TRef<TPixmap> CapturePixmap(int32_t x, int32_t y, int32_t width, int32_t height)
 
 TRef<TPixmap> GrabScreen() {
   // The back buffer's alpha is whatever blending left there; the screen shows no transparency.
-  TRef<TPixmap> screen =
-      DrawDriverFor("GrabScreen").ReadPixmap(0, 0, CurrentGraphicsWidth(), CurrentGraphicsHeight());
+  int32_t width = CurrentGraphicsWidth(), height = CurrentGraphicsHeight();
+  if (TRef<TImage> target = DrawGraphicsFor("GrabScreen").Target) {
+    width = target->Width;
+    height = target->Height;
+  }
+  TRef<TPixmap> screen = DrawDriverFor("GrabScreen").ReadPixmap(0, 0, width, height);
   return ConvertPixmapFormat(screen, PIXFMT_RGB888);
 }

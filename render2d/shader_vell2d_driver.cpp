@@ -128,7 +128,8 @@ TRef<TGraphics> TShaderVell2DDriver::CreateContext(int32_t width, int32_t height
 }
 
 void TShaderVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
-  // What is batched belongs to the context current until now.
+  // What is batched, and the framebuffer, belong to the context current until now.
+  ApplyTarget(nullptr, 0, 0);
   batch_.Flush();
   if (graphics == nullptr) {
     TVell2DGraphics::ForgetCurrent();
@@ -160,12 +161,69 @@ void TShaderVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphic
   glDisable(GL_BLEND);
   blendMode_ = 0;
   gl.Uniform1f(program_.AlphaCut, 0.0f);
+  SetProjection(width, height);
+}
+
+void TShaderVell2DDriver::SetProjection(int32_t width, int32_t height) {
   // The matrix glOrtho(0, width, height, 0, -1, 1) makes, so vertices land where they do
   // through the OpenGL 1.1 driver. Column by column.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float projection[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
-  gl.UniformMatrix4fv(program_.Projection, 1, GL_FALSE, projection);
+  ShaderGLApi()->UniformMatrix4fv(program_.Projection, 1, GL_FALSE, projection);
   glViewport(0, 0, width, height);
+}
+
+int32_t TShaderVell2DDriver::TargetWidth() const {
+  return targetWidth_ > 0 ? targetWidth_ : CurrentGraphicsWidth();
+}
+
+int32_t TShaderVell2DDriver::TargetHeight() const {
+  return targetHeight_ > 0 ? targetHeight_ : CurrentGraphicsHeight();
+}
+
+int32_t TShaderVell2DDriver::MaxTargetSize() {
+  if (FramebufferApi() == nullptr) return 0;
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  return largest;
+}
+
+TRef<TImageFrame> TShaderVell2DDriver::MakeTargetFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
+  batch_.Flush();
+  TRef<TGLImageFrame> texture;
+  {
+    TSharedContextScope shared;
+    texture = TGLImageFrame::BuildTarget(pixmap, flags);
+  }
+  batch_.ForgetBoundTexture();
+  return MakeRef<TShaderImageFrame>(*this, texture);
+}
+
+bool TShaderVell2DDriver::ApplyTarget(const TRef<TImageFrame>& frame, int32_t width,
+                                      int32_t height) {
+  const bool screen = frame == nullptr;
+  if (screen && targetTexture_ == 0) return true;
+  batch_.Flush();
+  TRef<TShaderImageFrame> shaderFrame = frame.As<TShaderImageFrame>();
+  const GLuint texture = shaderFrame == nullptr ? 0 : shaderFrame->Texture()->TextureName;
+  const bool bound = texture != 0 && target_.Bind(texture);
+  if (!bound) target_.Release();
+  targetTexture_ = bound ? texture : 0;
+  targetWidth_ = bound ? width : 0;
+  targetHeight_ = bound ? height : 0;
+  // With no context current there is nothing to set up.
+  if (bound || CurrentGraphicsWidth() > 0) SetProjection(TargetWidth(), TargetHeight());
+  return bound || screen;
+}
+
+TRef<TPixmap> TShaderVell2DDriver::ReadTargetFrame(const TRef<TImageFrame>& frame, int32_t width,
+                                                   int32_t height) {
+  TRef<TShaderImageFrame> shaderFrame = frame.As<TShaderImageFrame>();
+  if (shaderFrame == nullptr || FramebufferApi() == nullptr) return nullptr;
+  batch_.Flush();
+  TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
+  target_.ReadTexture(shaderFrame->Texture()->TextureName, width, height, pixmap->pixels);
+  return MirrorPixmapY(pixmap);
 }
 
 TRef<TImageFrame> TShaderVell2DDriver::MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
@@ -228,8 +286,8 @@ void TShaderVell2DDriver::ApplyClearColor(int32_t red, int32_t green, int32_t bl
 
 void TShaderVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   batch_.Flush();
-  const int32_t contextHeight = CurrentGraphicsHeight();
-  if (x == 0 && y == 0 && width == CurrentGraphicsWidth() && height == contextHeight) {
+  const int32_t contextHeight = TargetHeight();
+  if (x == 0 && y == 0 && width == TargetWidth() && height == contextHeight) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -263,6 +321,8 @@ void TShaderVell2DDriver::Place(TShaderVertex& v, float x, float y, float tx, fl
 
 void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1, float y1, float tx,
                                    float ty, float u0, float v0, float u1, float v1) {
+  // The target's own texture is sampled as it stood after what was drawn into it so far.
+  if (texture != 0 && texture == targetTexture_) batch_.Flush();
   TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, texture, 6);
   // Two triangles split along the same diagonal as OpenGL 1.1 splits a quad.
   Place(v[0], x0, y0, tx, ty);
@@ -406,7 +466,7 @@ TRef<TPixmap> TShaderVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t widt
   width = std::max(width, 0);
   height = std::max(height, 0);
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
-  glReadPixels(x, CurrentGraphicsHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+  glReadPixels(x, TargetHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                pixmap->pixels);
   return MirrorPixmapY(pixmap);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "render2d/gl_framebuffer.h"
 #include "render2d/shader_program.h"
 #include "render2d/shader_vertex_batch.h"
 #include "render2d/vell2d_driver.h"
@@ -45,6 +46,12 @@ class TShaderVell2DDriver : public TVell2DDriver {
   void RenderPolygon(std::span<const float> xy, float hx, float hy, float tx, float ty) override;
   void RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) override;
   TRef<TPixmap> ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  int32_t MaxTargetSize() override;
+  TRef<TImageFrame> MakeTargetFrame(const TRef<TPixmap>& pixmap, int32_t flags) override;
+  // Draws what is batched first: it belongs to the target until now.
+  bool ApplyTarget(const TRef<TImageFrame>& frame, int32_t width, int32_t height) override;
+  TRef<TPixmap> ReadTargetFrame(const TRef<TImageFrame>& frame, int32_t width,
+                                int32_t height) override;
 
   // The local rectangle through the matrix, translated, over the texture's (u0, v0)-(u1, v1)
   // (texture 0: untextured), in the current colour.
@@ -63,6 +70,11 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // OpenGL 1.1 driver.
   TRef<TGraphics> Adopt(const TRef<TGraphics>& backend);
   void ResetContextState(const TRef<TVell2DGraphics>& graphics);
+  // A pixel projection (y downwards) and viewport over width by height.
+  void SetProjection(int32_t width, int32_t height);
+  // The size of what is drawn into: the target's, else the context's.
+  int32_t TargetWidth() const;
+  int32_t TargetHeight() const;
   // The local point through the matrix, translated.
   void Place(TShaderVertex& v, float x, float y, float tx, float ty) const;
   // A triangle fan, corner by corner, drawn as triangles since one batch holds many primitives.
@@ -83,6 +95,10 @@ class TShaderVell2DDriver : public TVell2DDriver {
   float xx_ = 1.0f, xy_ = 0.0f, yx_ = 0.0f, yy_ = 1.0f;
   float lineWidth_ = 1.0f;
   int32_t blendMode_ = 0;
+  TGLTargetBinding target_;
+  GLuint targetTexture_ = 0;  // 0 while drawing to the screen
+  int32_t targetWidth_ = 0;
+  int32_t targetHeight_ = 0;
 };
 
 // The driver instance, made on first use and kept for the life of the process.

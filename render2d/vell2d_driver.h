@@ -41,4 +41,26 @@ class TVell2DDriver : public TGraphicsDriver {
   virtual void RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) = 0;
   // The context's pixels of the rectangle in PIXFMT_RGBA8888, row 0 the top row.
   virtual TRef<TPixmap> ReadPixmap(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+
+  // Render images (render_image.h); a driver that cannot draw into images keeps these.
+  // The largest side a render image may have; 0 when the driver cannot draw into images.
+  virtual int32_t MaxTargetSize() { return 0; }
+  // A frame that can be drawn into, starting with the pixmap's pixels (PIXFMT_RGBA8888); null
+  // when the driver cannot make one.
+  virtual TRef<TImageFrame> MakeTargetFrame(const TRef<TPixmap>& /*pixmap*/, int32_t /*flags*/) {
+    return nullptr;
+  }
+  // Sends drawing, clearing and reading into the frame (one that MakeTargetFrame made, width by
+  // height, (0, 0) its top-left), with the viewport and projection of its size; null sends them
+  // to the screen again. False when the frame cannot be drawn into; drawing then goes to the
+  // screen.
+  virtual bool ApplyTarget(const TRef<TImageFrame>& frame, int32_t /*width*/, int32_t /*height*/) {
+    return frame == nullptr;
+  }
+  // The pixels of a frame MakeTargetFrame made, row 0 the top row, PIXFMT_RGBA8888; null when
+  // they cannot be read.
+  virtual TRef<TPixmap> ReadTargetFrame(const TRef<TImageFrame>& /*frame*/, int32_t /*width*/,
+                                        int32_t /*height*/) {
+    return nullptr;
+  }
 };

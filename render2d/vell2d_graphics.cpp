@@ -41,12 +41,19 @@ void TVell2DGraphics::QuerySettings(int32_t& width, int32_t& height, int32_t& de
 
 void TVell2DGraphics::CloseContext() {
   if (Backend == nullptr) return;
+  Target = nullptr;
   Backend->CloseContext();
   Backend = nullptr;
   Driver = nullptr;
 }
 
 void TVell2DGraphics::PushDrawState() {
+  if (Target != nullptr && !ApplyDrawTarget(*this)) {
+    ViewportX = ScreenViewportX;
+    ViewportY = ScreenViewportY;
+    ViewportWidth = ScreenViewportWidth;
+    ViewportHeight = ScreenViewportHeight;
+  }
   SetDrawBlend(BlendMode);
   SetDrawColor(ColorRed, ColorGreen, ColorBlue);
   SetDrawAlpha(Alpha);

@@ -4,6 +4,7 @@
 
 #include "graphics/graphics.h"
 #include "render2d/image_font.h"
+#include "render2d/render_image.h"
 #include "render2d/vell2d_driver.h"
 
 // A graphics context of a 2D driver: it wraps the underlying driver's context and keeps its own
@@ -36,6 +37,11 @@ class TVell2DGraphics : public TGraphics {
   float HandleOffsetY = 0.0f;
   TRef<TImageFont> Font;  // used by DrawString, StringWidth and StringHeight
   int32_t BlendMode = BLEND_CUTOUT;
+  TRef<TRenderImage> Target;    // what drawing goes into; null: the screen
+  int32_t ScreenViewportX = 0;  // the screen's viewport while a target has its own
+  int32_t ScreenViewportY = 0;
+  int32_t ScreenViewportWidth = 0;
+  int32_t ScreenViewportHeight = 0;
   TRef<TGraphics> Backend;     // the underlying driver's context
   TRef<TVell2DDriver> Driver;  // the driver that made this wrapper
   int32_t Primed = 0;          // 1 once the first selection has cleared both buffers
@@ -44,7 +50,8 @@ class TVell2DGraphics : public TGraphics {
   // The backend's settings; all zeros once closed.
   void QuerySettings(int32_t& width, int32_t& height, int32_t& depth, int32_t& hertz,
                      int32_t& flags) override;
-  // Closes the backend and lets go of it and of the driver; a second call does nothing.
+  // Closes the backend and lets go of it, of the driver and of the draw target; a second call
+  // does nothing.
   void CloseContext() override;
 
   // Replays the whole drawing state, font last, through the state setters; only for the
@@ -69,6 +76,10 @@ TRef<TVell2DDriver> CurrentDrawDriver();
 // names the call and says to call OpenGraphics first.
 TVell2DGraphics& DrawGraphicsFor(const char* call);
 TVell2DDriver& DrawDriverFor(const char* call);
+
+// Hands the context's draw target (or the screen) to its driver, which must be current. False,
+// with the screen as the target, when the driver cannot draw into the target's frame.
+bool ApplyDrawTarget(TVell2DGraphics& g);
 
 // Recomputes the current context's matrix from its rotation and scale and hands it to the
 // driver and to image collision.

@@ -72,6 +72,7 @@
 #include "render2d/image_drawing.h"
 #include "render2d/image_font.h"
 #include "render2d/image_functions.h"
+#include "render2d/render_image.h"
 
 // Sound.
 #include "audio/audio_driver.h"
