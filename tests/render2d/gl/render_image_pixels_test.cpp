@@ -83,6 +83,23 @@ TEST_P(RenderImagePixels, ASceneDrawnIntoATargetShowsScaledWithSharpPixelsOnTheS
   EXPECT_EQ(static_cast<const uint8_t*>(pixels->pixels)[3], 255);
 }
 
+// Turned a quarter clockwise: the target's x runs down the screen, its y to the left.
+TEST_P(RenderImagePixels, ATargetTurnsAndScalesLikeAnyImage) {
+  TRef<TImage> target = CreateRenderImage(kSide, kSide, 0);
+  ASSERT_FALSE(target == nullptr);
+  SetDrawTarget(target);
+  DrawMarks();
+  SetDrawTarget(nullptr);
+  SetDrawColor(255, 255, 255);
+  SetDrawRotationScale(90, kScale, kScale);
+  DrawImageFrame(target, 100, 50, 0);
+  SetDrawRotationScale(0, 1, 1);
+  TRef<TPixmap> expected = SolidPicture(kWidth, kHeight, 0);
+  PaintRect(expected, 100 - kScale, 50, kScale, kScale, 0x00FF00);
+  PaintRect(expected, 100 - 7 * kScale, 50 + 2 * kScale, 4 * kScale, 5 * kScale, 0xFF0000);
+  EXPECT_TRUE(SamePicture("target-turned", Read(), expected));
+}
+
 TEST_P(RenderImagePixels, ClearingCapturingAndGrabbingGoIntoTheTargetWithItsOwnViewport) {
   TRef<TImage> target = CreateRenderImage(kSide, kSide, 0);
   ASSERT_FALSE(target == nullptr);
