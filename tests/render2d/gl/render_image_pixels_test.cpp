@@ -6,6 +6,7 @@
 
 #include "core/exceptions.h"
 #include "gl_fixture.h"
+#include "graphics/current_graphics.h"
 #include "render2d/collision.h"
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
@@ -178,6 +179,36 @@ TEST_P(RenderImagePixels, CollisionSeesThePixelsDrawnIntoTheTarget) {
   SetDrawTarget(target);
   EXPECT_THROW(LockImagePixels(target, 0, 1, 1), TRuntimeException);
   SetDrawTarget(nullptr);
+}
+
+// Each context keeps its own target; another context draws the image and its own screen.
+TEST_P(RenderImagePixels, AContextGetsItsTargetBackAfterAnotherWasCurrent) {
+  TRef<TImage> target = CreateRenderImage(kSide, kSide, 0);
+  ASSERT_FALSE(target == nullptr);
+  SetDrawTarget(target);
+  SetDrawColor(0, 255, 0);
+  DrawFilledRect(0, 0, 1, 1);
+  TRef<TGraphics> second = CreateGraphicsContext(100, 80, 0, 0, 0);
+  ASSERT_FALSE(second == nullptr);
+  SelectGraphics(second);
+  EXPECT_TRUE(DrawTarget() == nullptr);
+  DrawFilledRect(50, 40, 2, 2);
+  SelectGraphics(graphics);
+  EXPECT_TRUE(DrawTarget() == target);
+  ExpectViewport(0, 0, kSide, kSide);
+  SetDrawColor(255, 0, 0);
+  DrawFilledRect(2, 3, 5, 4);
+  SetDrawTarget(nullptr);
+  EXPECT_TRUE(SamePicture("first-screen", Read(), SolidPicture(kWidth, kHeight, 0)));
+  SelectGraphics(second);
+  SetDrawColor(255, 255, 255);
+  DrawImageFrame(target, 0, 0, 0);
+  TRef<TPixmap> expected = SolidPicture(100, 80, 0);
+  expected->PasteFrom(MarksPicture(), 0, 0);
+  PaintRect(expected, 50, 40, 2, 2, 0xFFFFFF);
+  EXPECT_TRUE(SamePicture("second-screen", Read(0, 0, 100, 80), expected));
+  SelectGraphics(graphics);
+  CloseGraphicsContext(second);
 }
 
 TEST_P(RenderImagePixels, BadSizesAnswerNullWithAWarningNamingTheSize) {
