@@ -7,25 +7,11 @@
 #include "graphics/gl_graphics_driver.h"
 #include "pixmap/pixmap_mirror.h"
 #include "platform/opengl.h"
+#include "render2d/gl_driver_helpers.h"
 #include "render2d/gl_image_frame.h"
 #include "render2d/gl_render_state.h"
 
 namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292519943295f;
-
-GLubyte ClampComponent(int32_t value) {
-  return static_cast<GLubyte>(std::clamp(value, 0, 255));
-}
-
-// Switches to the shared context for as long as it lives, also when texture work raises.
-class TSharedContextScope {
- public:
-  TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
-  ~TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
-  TSharedContextScope(const TSharedContextScope&) = delete;
-  TSharedContextScope& operator=(const TSharedContextScope&) = delete;
-};
 
 // Draws unblended for as long as it lives and then gives the blend back, also when the pixel
 // work raises.
@@ -200,15 +186,15 @@ void TGLVell2DDriver::ApplyAlpha(float alpha) {
 
 void TGLVell2DDriver::ApplyColor(int32_t red, int32_t green, int32_t blue) {
   TGLRenderState& s = GLRenderState();
-  s.colour[0] = ClampComponent(red);
-  s.colour[1] = ClampComponent(green);
-  s.colour[2] = ClampComponent(blue);
+  s.colour[0] = ClampColorComponent(red);
+  s.colour[1] = ClampColorComponent(green);
+  s.colour[2] = ClampColorComponent(blue);
   glColor4ubv(s.colour);
 }
 
 void TGLVell2DDriver::ApplyClearColor(int32_t red, int32_t green, int32_t blue) {
-  glClearColor(ClampComponent(red) / 255.0f, ClampComponent(green) / 255.0f,
-               ClampComponent(blue) / 255.0f, 1.0f);
+  glClearColor(ClampColorComponent(red) / 255.0f, ClampColorComponent(green) / 255.0f,
+               ClampColorComponent(blue) / 255.0f, 1.0f);
 }
 
 void TGLVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -279,7 +265,8 @@ void TGLVell2DDriver::RenderOval(float x0, float y0, float x1, float y1, float t
   DisableTexturing();
   glBegin(GL_POLYGON);
   for (int32_t i = 0; i < n; ++i) {
-    const float a = static_cast<float>(i) * 360.0f / static_cast<float>(n) * kRadiansPerDegree;
+    const float a =
+        static_cast<float>(i) * 360.0f / static_cast<float>(n) * kGLDriverRadiansPerDegree;
     EmitVertex(s, cx + rx * std::cos(a), cy - ry * std::sin(a), tx, ty);
   }
   glEnd();

@@ -7,26 +7,12 @@
 #include "graphics/current_graphics.h"
 #include "graphics/gl_graphics_driver.h"
 #include "pixmap/pixmap_mirror.h"
+#include "render2d/gl_driver_helpers.h"
 #include "render2d/gl_image_frame.h"
 #include "render2d/gl_vell2d_driver.h"
 #include "render2d/shader_image_frame.h"
 
 namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292519943295f;
-
-GLubyte ClampComponent(int32_t value) {
-  return static_cast<GLubyte>(std::clamp(value, 0, 255));
-}
-
-// Switches to the shared context for as long as it lives, also when texture work raises.
-class TSharedContextScope {
- public:
-  TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
-  ~TSharedContextScope() { GetGLGraphicsDriver()->ToggleSharedContext(); }
-  TSharedContextScope(const TSharedContextScope&) = delete;
-  TSharedContextScope& operator=(const TSharedContextScope&) = delete;
-};
 
 // Draws unblended for as long as it lives and then gives the blend back, also when the pixel
 // work raises.
@@ -274,14 +260,14 @@ void TShaderVell2DDriver::ApplyAlpha(float alpha) {
 }
 
 void TShaderVell2DDriver::ApplyColor(int32_t red, int32_t green, int32_t blue) {
-  colour_[0] = ClampComponent(red);
-  colour_[1] = ClampComponent(green);
-  colour_[2] = ClampComponent(blue);
+  colour_[0] = ClampColorComponent(red);
+  colour_[1] = ClampColorComponent(green);
+  colour_[2] = ClampColorComponent(blue);
 }
 
 void TShaderVell2DDriver::ApplyClearColor(int32_t red, int32_t green, int32_t blue) {
-  glClearColor(ClampComponent(red) / 255.0f, ClampComponent(green) / 255.0f,
-               ClampComponent(blue) / 255.0f, 1.0f);
+  glClearColor(ClampColorComponent(red) / 255.0f, ClampColorComponent(green) / 255.0f,
+               ClampColorComponent(blue) / 255.0f, 1.0f);
 }
 
 void TShaderVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -415,7 +401,8 @@ void TShaderVell2DDriver::RenderOval(float x0, float y0, float x1, float y1, flo
   const float cy = y0 + ry;
   TFan fan;
   for (int32_t i = 0; i < n; ++i) {
-    const float a = static_cast<float>(i) * 360.0f / static_cast<float>(n) * kRadiansPerDegree;
+    const float a =
+        static_cast<float>(i) * 360.0f / static_cast<float>(n) * kGLDriverRadiansPerDegree;
     AddFanCorner(fan, cx + rx * std::cos(a), cy - ry * std::sin(a), tx, ty);
   }
 }
