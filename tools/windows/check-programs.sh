@@ -5,12 +5,14 @@
 # drive Z: maps no Linux folder, so that it reaches only what its zip holds:
 #   - get100.exe shows its title, a click starts a run, Escape ends it with exit code 0;
 #   - the shapes, images and pixmaps examples draw what they should, the truetype example draws
-#     its text in the font it ships, and Escape ends each with 0.
+#     its text in the font it ships, the render_target example its small scene four times as big
+#     with sharp pixels, and Escape ends each with 0.
 # Screenshots of a failed check are kept in <build>/program-checks/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build-windows}" && pwd)
-programs=(get100 example_shapes example_images example_pixmaps example_truetype)
+programs=(get100 example_shapes example_images example_pixmaps example_truetype
+  example_render_target)
 if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
   cmake --build "$build" --target "${programs[@]/%/_zip}" >/dev/null
   export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1
@@ -72,6 +74,10 @@ check_example images "images example" 70,70,70 \
 check_example pixmaps "pixmaps example" 40,40,40 \
   "41 61 255 0 0" "54 61 0 255 0" "41 74 0 0 255" "54 74 255 255 255" "132 72 255 0 0" \
   "236 176 255 255 255"
+# Each side of an edge one block of 4 from the next: the house's left side, the one-pixel line.
+check_example render_target "render_target example" 24,32,72 \
+  "63 320 24 32 72" "64 320 200 40 40" "32 399 24 32 72" "32 400 255 255 255" \
+  "32 403 255 255 255" "32 404 40 160 40" "530 82 255 220 0"
 
 # The truetype example: the word in yellow and in cyan, from the font beside it.
 check_truetype() {
