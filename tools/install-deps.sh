@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, when missing.
-# With "windows", also what cross-building for Windows and testing under Wine need.
+# With "windows", also what cross-building for Windows and testing under Wine need; with "web",
+# what building for the browser and testing in headless Chromium need.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
@@ -26,6 +27,16 @@ if [ "${1:-}" = windows ]; then
     wine wine64 zip unzip
     # setarch, with which the tests run Wine without address-space randomization.
     util-linux
+  )
+fi
+if [ "${1:-}" = web ]; then
+  packages+=(
+    # Debian's Emscripten and the node modules its compiler loads (acorn) from /usr/share/nodejs.
+    emscripten
+    # The libraries are built for the web from Debian's source packages.
+    dpkg-dev autoconf automake libtool make zip
+    # The page's tests run in headless Chromium, driven through the DevTools protocol.
+    chromium python3-websocket
   )
 fi
 missing=()
