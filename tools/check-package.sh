@@ -3,7 +3,8 @@
 # from an existing build folder into a temporary prefix, then builds the small game in
 # tests/package three ways (find_package, add_subdirectory, pkg-config) and runs each build under
 # its own Xvfb: the window must open and draw, and Escape must end the game with exit code 0.
-# Also checks that the game printed in docs/getting-started.md is tests/package/catch.cpp.
+# Also checks that the game printed in docs/getting-started.md is tests/package/catch.cpp, and
+# that its other code is taken from programs that are built (tools/check-guide-code.py).
 # Usage: bash tools/check-package.sh [engine build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,12 +18,9 @@ launcher=()
 command -v ccache >/dev/null &&
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-# The guide's game is the game built here, word for word.
-sed -n '/^```cpp$/,/^```$/p' docs/getting-started.md | sed '1d;$d' | sed '/^```/d' >"$work/guide.cpp"
-if ! diff -u tests/package/catch.cpp "$work/guide.cpp"; then
-  echo "docs/getting-started.md shows a different game than tests/package/catch.cpp" >&2
-  exit 1
-fi
+# The guide's game is the game built here, word for word, and its other code is code the build
+# compiles.
+python3 tools/check-guide-code.py
 
 echo "== install into $work/prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
