@@ -9,6 +9,7 @@
 #include "platform/process_signals.h"
 #include "platform/program_arguments.h"
 #include "platform/program_path.h"
+#include "platform/return_from_main.h"
 #include "platform/standard_streams.h"
 
 int RunProcess(int argc, char** argv, void (*body)()) {
@@ -32,5 +33,5 @@ int RunProcess(int argc, char** argv, void (*body)()) {
     EndWithUncaughtError(Str("Unhandled exception"));
   }
   RunExitHandlers();
-  return 0;
+  return ReturnFromMain(0);
 }

@@ -5,5 +5,6 @@
 // handlers (platform/process_signals.h), locates the executable, sets the application globals
 // (changing to the program's directory) with the command-line arguments in UTF-8, then runs
 // body. An error that body does not catch takes the uncaught-error path; otherwise the exit
-// handlers run and the result is 0. It runs no module initialiser; RunEngine does.
+// handlers run and the result is 0, which in a page ends the program with exit code 0
+// (platform/return_from_main.h). It runs no module initialiser; RunEngine does.
 int RunProcess(int argc, char** argv, void (*body)());

@@ -1,0 +1,5 @@
+#include "platform/return_from_main.h"
+
+int ReturnFromMain(int code) {
+  return code;
+}

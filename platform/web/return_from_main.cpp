@@ -1,0 +1,7 @@
+#include "platform/return_from_main.h"
+
+#include <cstdlib>
+
+int ReturnFromMain(int code) {
+  std::exit(code);
+}
