@@ -12,7 +12,7 @@ namespace {
 // The browser's own boxes: alert has one button and confirm two, OK and Cancel. Both stop the
 // page until the player answers. -1 where the page has neither (a worker, node).
 EM_JS(int, ShowBrowserBox, (const char* text, int withCancel), {
-  if (typeof window == = 'undefined' || typeof window.alert != = 'function') return -1;
+  if (typeof window == 'undefined' || typeof window.alert != 'function') return -1;
   const message = UTF8ToString(text);
   if (!withCancel) {
     window.alert(message);

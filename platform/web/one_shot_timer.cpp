@@ -10,12 +10,11 @@ bool stalled_timers = false;
 // sleeps or waits for the browser. Not emscripten_set_timeout: that keeps the runtime alive
 // until the timeout fires, even one cleared, and a program that ends would then not end.
 EM_JS(int, StartBrowserTimeout, (int millis, void* state), {
-  return setTimeout(() = >
-                         {
-                           if (ABORT) return;
-                           Module['_QuorvexFireOneShotTimer'](state);
-                         },
-                    millis);
+  return setTimeout(
+      function() {
+        if (!ABORT) Module['_QuorvexFireOneShotTimer'](state);
+      },
+      millis);
 });
 
 EM_JS(void, ClearBrowserTimeout, (int id), { clearTimeout(id); });

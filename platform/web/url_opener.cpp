@@ -11,7 +11,7 @@ namespace {
 // A new tab, which the page keeps no hold on. Browsers refuse it (null) outside a click or key
 // press unless the player allowed the page's pop-ups.
 EM_JS(int, OpenBrowserTab, (const char* url), {
-  if (typeof window == = 'undefined' || typeof window.open != = 'function') return 0;
+  if (typeof window == 'undefined' || typeof window.open != 'function') return 0;
   const tab = window.open(UTF8ToString(url), '_blank');
   if (!tab) return 0;
   tab.opener = null;
