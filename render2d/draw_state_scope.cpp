@@ -4,6 +4,7 @@
 #include "render2d/draw_text.h"
 #include "render2d/image_functions.h"
 #include "render2d/render_image.h"
+#include "render2d/shader.h"
 #include "render2d/vell2d_graphics.h"
 
 TDrawState CaptureDrawState() {
@@ -21,6 +22,7 @@ TDrawState CaptureDrawState() {
   s.Font = GetDrawFont();
   GetImageMaskColor(s.MaskRed, s.MaskGreen, s.MaskBlue);
   s.Target = DrawTarget();
+  s.Shader = DrawShader();
   return s;
 }
 
@@ -38,6 +40,7 @@ void RestoreDrawState(const TDrawState& s) {
   SetViewportRect(s.ViewportX, s.ViewportY, s.ViewportWidth, s.ViewportHeight);
   SetDrawFont(s.Font);
   SetImageMaskColor(s.MaskRed, s.MaskGreen, s.MaskBlue);
+  SetDrawShader(s.Shader);
 }
 
 TDrawStateScope::TDrawStateScope() : Saved(CaptureDrawState()) {}

@@ -4,11 +4,12 @@
 
 #include "render2d/image.h"
 #include "render2d/image_font.h"
+#include "render2d/shader.h"
 
 // The whole 2D drawing state: everything the draw_state.h setters set, the font, the image
-// mask colour and the draw target. The drawing state belongs to the current graphics and stays as
-// the last call left it, so a piece of drawing that changes it changes it for all that follows,
-// collision tests included (they read the origin, rotation and scale).
+// mask colour, the draw target and the shader. The drawing state belongs to the current graphics
+// and stays as the last call left it, so a piece of drawing that changes it changes it for all that
+// follows, collision tests included (they read the origin, rotation and scale).
 struct TDrawState {
   int32_t ColorRed = 255, ColorGreen = 255, ColorBlue = 255;
   float Alpha = 1.0f;
@@ -22,7 +23,8 @@ struct TDrawState {
   int32_t ViewportX = 0, ViewportY = 0, ViewportWidth = 0, ViewportHeight = 0;
   TRef<TImageFont> Font;
   int32_t MaskRed = 0, MaskGreen = 0, MaskBlue = 0;
-  TRef<TImage> Target;  // null: the screen
+  TRef<TImage> Target;   // null: the screen
+  TRef<TShader> Shader;  // null: the built-in program
 };
 
 // The current graphics' drawing state, and the mask colour. Needs a current context.
@@ -31,8 +33,8 @@ TDrawState CaptureDrawState();
 void RestoreDrawState(const TDrawState& state);
 
 // Saves the whole drawing state when made and puts it back when it goes, so that a piece of
-// drawing can change colour, blend, scale, rotation, handle, origin, viewport, font or draw
-// target freely:
+// drawing can change colour, blend, scale, rotation, handle, origin, viewport, font, draw
+// target or shader freely:
 //
 //   {
 //     TDrawStateScope keep;

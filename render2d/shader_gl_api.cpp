@@ -23,11 +23,13 @@ bool LoadAll(TShaderGLApi& f) {
          Load(f.GetProgramInfoLog, "glGetProgramInfoLog") &&
          Load(f.DeleteProgram, "glDeleteProgram") && Load(f.UseProgram, "glUseProgram") &&
          Load(f.GetUniformLocation, "glGetUniformLocation") && Load(f.Uniform1i, "glUniform1i") &&
-         Load(f.Uniform1f, "glUniform1f") && Load(f.UniformMatrix4fv, "glUniformMatrix4fv") &&
-         Load(f.GenBuffers, "glGenBuffers") && Load(f.BindBuffer, "glBindBuffer") &&
-         Load(f.BufferData, "glBufferData") &&
+         Load(f.Uniform1f, "glUniform1f") && Load(f.Uniform2f, "glUniform2f") &&
+         Load(f.Uniform3f, "glUniform3f") && Load(f.Uniform4f, "glUniform4f") &&
+         Load(f.UniformMatrix4fv, "glUniformMatrix4fv") && Load(f.GenBuffers, "glGenBuffers") &&
+         Load(f.BindBuffer, "glBindBuffer") && Load(f.BufferData, "glBufferData") &&
          Load(f.EnableVertexAttribArray, "glEnableVertexAttribArray") &&
-         Load(f.VertexAttribPointer, "glVertexAttribPointer");
+         Load(f.VertexAttribPointer, "glVertexAttribPointer") &&
+         Load(f.ActiveTexture, "glActiveTexture");
 }
 
 }  // namespace

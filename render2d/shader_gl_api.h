@@ -25,12 +25,16 @@ struct TShaderGLApi {
   PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
   PFNGLUNIFORM1IPROC Uniform1i = nullptr;
   PFNGLUNIFORM1FPROC Uniform1f = nullptr;
+  PFNGLUNIFORM2FPROC Uniform2f = nullptr;
+  PFNGLUNIFORM3FPROC Uniform3f = nullptr;
+  PFNGLUNIFORM4FPROC Uniform4f = nullptr;
   PFNGLUNIFORMMATRIX4FVPROC UniformMatrix4fv = nullptr;
   PFNGLGENBUFFERSPROC GenBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLBUFFERDATAPROC BufferData = nullptr;
   PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
   PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
+  PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;  // OpenGL 1.3, for a shader's images
 };
 
 // The functions, loaded the first time with a context current; null when the driver lacks one

@@ -1,54 +1,41 @@
 #include "render2d/shader_program.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
+
+#include "render2d/shader_glsl.h"
 
 namespace {
 
-constexpr const char* kDesktopHeader = "#version 120\n";
-
-constexpr const char* kVertexSource = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_projection;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-  v_texCoord = a_texCoord;
-  v_color = a_color;
-  gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+// A compiler's or linker's log on one line, so that a warning quoting it stays one line.
+std::string OneLine(const GLchar* log) {
+  std::string line;
+  std::string_view rest(log);
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view part = rest.substr(0, end);
+    while (!part.empty() && (part.back() == '\r' || part.back() == ' ')) part.remove_suffix(1);
+    if (!part.empty()) line += (line.empty() ? "" : "; ") + std::string(part);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return line;
 }
-)";
-
-constexpr const char* kFragmentSource = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-uniform float u_textured;
-uniform float u_alphaCut;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-  vec4 colour = v_color;
-  if (u_textured > 0.5) colour *= texture2D(u_texture, v_texCoord);
-  if (colour.a < u_alphaCut) discard;
-  gl_FragColor = colour;
-}
-)";
 
 std::string ShaderLog(const TShaderGLApi& gl, GLuint shader) {
   GLint length = 0;
   gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
   std::vector<GLchar> text(static_cast<size_t>(length > 0 ? length : 1), 0);
   gl.GetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-  return text.data();
+  return OneLine(text.data());
 }
 
-GLuint Compile(const TShaderGLApi& gl, GLenum kind, const char* source, std::string& error) {
+GLuint Compile(const TShaderGLApi& gl, GLenum kind, const std::string& source, std::string& error) {
   const GLuint shader = gl.CreateShader(kind);
-  const GLchar* parts[] = {kDesktopHeader, source};
-  gl.ShaderSource(shader, 2, parts, nullptr);
+  // With its length, so that a zero byte in a game's source is a compile error, not an end.
+  const GLchar* text = source.data();
+  const auto length = static_cast<GLint>(source.size());
+  gl.ShaderSource(shader, 1, &text, &length);
   gl.CompileShader(shader);
   GLint ok = GL_FALSE;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -62,10 +49,26 @@ GLuint Compile(const TShaderGLApi& gl, GLenum kind, const char* source, std::str
 }  // namespace
 
 std::string TShaderProgram::Build(const TShaderGLApi& gl) {
+  const bool es = CurrentGLIsES();
+  return BuildFrom(gl, VertexShaderSource(es), BuiltInFragmentSource(es));
+}
+
+std::string TShaderProgram::BuildEffect(const TShaderGLApi& gl, const std::string& effect) {
+  const bool es = CurrentGLIsES();
+  return BuildFrom(gl, VertexShaderSource(es), EffectFragmentSource(es, effect));
+}
+
+void TShaderProgram::Delete(const TShaderGLApi& gl) {
+  if (Program != 0) gl.DeleteProgram(Program);
+  Program = 0;
+}
+
+std::string TShaderProgram::BuildFrom(const TShaderGLApi& gl, const std::string& vertexSource,
+                                      const std::string& fragmentSource) {
   std::string error;
-  const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, kVertexSource, error);
+  const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, vertexSource, error);
   if (vertex == 0) return error;
-  const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, kFragmentSource, error);
+  const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, fragmentSource, error);
   if (fragment == 0) {
     gl.DeleteShader(vertex);
     return error;
@@ -73,9 +76,9 @@ std::string TShaderProgram::Build(const TShaderGLApi& gl) {
   const GLuint program = gl.CreateProgram();
   gl.AttachShader(program, vertex);
   gl.AttachShader(program, fragment);
-  gl.BindAttribLocation(program, kPosition, "a_position");
-  gl.BindAttribLocation(program, kTexCoord, "a_texCoord");
-  gl.BindAttribLocation(program, kColor, "a_color");
+  gl.BindAttribLocation(program, kPosition, "qx_position");
+  gl.BindAttribLocation(program, kTexCoord, "qx_texCoord");
+  gl.BindAttribLocation(program, kColor, "qx_color");
   gl.LinkProgram(program);
   // The program keeps the shaders it was linked from.
   gl.DeleteShader(vertex);
@@ -88,14 +91,15 @@ std::string TShaderProgram::Build(const TShaderGLApi& gl) {
     std::vector<GLchar> text(static_cast<size_t>(length > 0 ? length : 1), 0);
     gl.GetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
     gl.DeleteProgram(program);
-    return std::string("shader program does not link: ") + text.data();
+    return "shader program does not link: " + OneLine(text.data());
   }
   Program = program;
-  Projection = gl.GetUniformLocation(program, "u_projection");
-  Textured = gl.GetUniformLocation(program, "u_textured");
-  AlphaCut = gl.GetUniformLocation(program, "u_alphaCut");
+  Projection = gl.GetUniformLocation(program, "qx_projection");
+  Textured = gl.GetUniformLocation(program, "qx_textured");
+  AlphaCut = gl.GetUniformLocation(program, "qx_alphaCut");
+  TargetHeight = gl.GetUniformLocation(program, "qx_targetHeight");
   gl.UseProgram(program);
-  gl.Uniform1i(gl.GetUniformLocation(program, "u_texture"), 0);
+  gl.Uniform1i(gl.GetUniformLocation(program, "qx_texture"), 0);
   gl.UseProgram(0);
   return {};
 }

@@ -6,6 +6,7 @@
 #include "core/warning.h"
 #include "graphics/current_graphics.h"
 #include "graphics/gl_graphics_driver.h"
+#include "graphics/open_graphics.h"
 #include "pixmap/pixmap_mirror.h"
 #include "render2d/gl_driver_helpers.h"
 #include "render2d/gl_image_frame.h"
@@ -62,6 +63,22 @@ TRef<TPixmap> PackedRgba(const TRef<TPixmap>& pixmap) {
 
 }  // namespace
 
+class TShaderVell2DDriver::TBuiltInProgramScope {
+ public:
+  explicit TBuiltInProgramScope(TShaderVell2DDriver& driver) : driver_(driver) {
+    if (driver_.effect_ != nullptr) driver_.UseProgramOf(nullptr);
+  }
+  // The effect's own uniforms stay in its program, and its images on their units.
+  ~TBuiltInProgramScope() {
+    if (driver_.effect_ != nullptr) driver_.UseProgramOf(driver_.effect_);
+  }
+  TBuiltInProgramScope(const TBuiltInProgramScope&) = delete;
+  TBuiltInProgramScope& operator=(const TBuiltInProgramScope&) = delete;
+
+ private:
+  TShaderVell2DDriver& driver_;
+};
+
 TString TShaderVell2DDriver::ToString() const {
   return Str("OpenGL shaders");
 }
@@ -117,6 +134,8 @@ void TShaderVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
   // What is batched, and the framebuffer, belong to the context current until now.
   ApplyTarget(nullptr, 0, 0);
   batch_.Flush();
+  shader_ = nullptr;
+  effect_ = nullptr;
   if (graphics == nullptr) {
     TVell2DGraphics::ForgetCurrent();
     GetGLGraphicsDriver()->MakeCurrent(nullptr);
@@ -146,7 +165,8 @@ void TShaderVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphic
   batch_.Begin(gl, program_);
   glDisable(GL_BLEND);
   blendMode_ = 0;
-  gl.Uniform1f(program_.AlphaCut, 0.0f);
+  alphaCut_ = 0.0f;
+  gl.Uniform1f(program_.AlphaCut, alphaCut_);
   SetProjection(width, height);
 }
 
@@ -155,7 +175,11 @@ void TShaderVell2DDriver::SetProjection(int32_t width, int32_t height) {
   // through the OpenGL 1.1 driver. Column by column.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float projection[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
-  ShaderGLApi()->UniformMatrix4fv(program_.Projection, 1, GL_FALSE, projection);
+  std::copy(projection, projection + 16, projection_);
+  projectionHeight_ = h;
+  const TShaderProgram& program = effect_ != nullptr ? effect_->Program : program_;
+  ShaderGLApi()->UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);
+  ShaderGLApi()->Uniform1f(program.TargetHeight, projectionHeight_);
   glViewport(0, 0, width, height);
 }
 
@@ -250,7 +274,111 @@ void TShaderVell2DDriver::ApplyBlend(int32_t mode) {
       glDisable(GL_BLEND);
       break;
   }
-  ShaderGLApi()->Uniform1f(program_.AlphaCut, cut);
+  alphaCut_ = cut;
+  ShaderGLApi()->Uniform1f((effect_ != nullptr ? effect_->Program : program_).AlphaCut, alphaCut_);
+}
+
+bool TShaderVell2DDriver::BuildShader(TShader& shader, std::string& error) {
+  batch_.Flush();
+  auto effect = MakeRef<TShaderEffectProgram>();
+  {
+    TSharedContextScope shared;
+    error = effect->Program.BuildEffect(*ShaderGLApi(), shader.Source);
+  }
+  shader.ProgramSeq = ContextGeneration();
+  shader.Program = error.empty() ? TRef<TObject>(effect) : nullptr;
+  return error.empty();
+}
+
+void TShaderVell2DDriver::ApplyShader(const TRef<TShader>& shader) {
+  if (shader == nullptr && shader_ == nullptr) return;
+  batch_.Flush();
+  if (shader != nullptr && shader->ProgramSeq != ContextGeneration()) {
+    // Its program belongs to a display that has closed. The batch lets go of it first, in case
+    // it is the one drawing.
+    UseProgramOf(nullptr);
+    shader_ = nullptr;
+    effect_ = nullptr;
+    std::string error;
+    if (!BuildShader(*shader, error)) {
+      WriteWarning(
+          "SetDrawShader: the shader does not build on this display, drawing goes on "
+          "without it: " +
+          error);
+    }
+  }
+  effect_ =
+      shader == nullptr ? nullptr : dynamic_cast<TShaderEffectProgram*>(shader->Program.Get());
+  shader_ = effect_ != nullptr ? shader : nullptr;
+  UseProgramOf(effect_);
+  if (effect_ != nullptr) SetShaderUniforms(*shader_, *effect_);
+}
+
+void TShaderVell2DDriver::ApplyShaderUniforms(const TShader& shader) {
+  if (&shader != shader_.Get()) return;
+  batch_.Flush();
+  SetShaderUniforms(shader, *effect_);
+}
+
+void TShaderVell2DDriver::UseProgramOf(TShaderEffectProgram* effect) {
+  batch_.Flush();
+  const TShaderProgram& program = effect != nullptr ? effect->Program : program_;
+  batch_.UseProgram(program, effect != nullptr ? BlankTexture() : 0);
+  const TShaderGLApi& gl = *ShaderGLApi();
+  gl.UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);
+  gl.Uniform1f(program.AlphaCut, alphaCut_);
+  gl.Uniform1f(program.TargetHeight, projectionHeight_);
+}
+
+void TShaderVell2DDriver::SetShaderUniforms(const TShader& shader, TShaderEffectProgram& effect) {
+  const TShaderGLApi& gl = *ShaderGLApi();
+  for (const TShader::TFloatUniform& u : shader.Floats) {
+    const GLint location = effect.Location(u.Name);
+    const float* v = u.Values;
+    switch (u.Count) {
+      case 1:
+        gl.Uniform1f(location, v[0]);
+        break;
+      case 2:
+        gl.Uniform2f(location, v[0], v[1]);
+        break;
+      case 3:
+        gl.Uniform3f(location, v[0], v[1], v[2]);
+        break;
+      default:
+        gl.Uniform4f(location, v[0], v[1], v[2], v[3]);
+        break;
+    }
+  }
+  // Unit 0 is the frame's; the images take the units after it.
+  GLint unit = 1;
+  for (const auto& [name, image] : shader.Images) {
+    GLuint texture = 0;
+    // An image of no frames has nothing to read.
+    if (image != nullptr && !image->Frames.empty()) {
+      TRef<TShaderImageFrame> frame = image->ResolveFrame(0).As<TShaderImageFrame>();
+      if (frame != nullptr) texture = frame->Texture()->TextureName;
+    }
+    gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Uniform1i(effect.Location(name), unit);
+    ++unit;
+  }
+}
+
+GLuint TShaderVell2DDriver::BlankTexture() {
+  if (blank_ != 0) return blank_;
+  TSharedContextScope shared;
+  const GLubyte white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &blank_);
+  glBindTexture(GL_TEXTURE_2D, blank_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  return blank_;
 }
 
 void TShaderVell2DDriver::ApplyAlpha(float alpha) {
@@ -417,6 +545,7 @@ void TShaderVell2DDriver::RenderPolygon(std::span<const float> xy, float hx, flo
 void TShaderVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
   if (pixmap->width <= 0 || pixmap->height <= 0) return;
   batch_.Flush();
+  TBuiltInProgramScope unshaded(*this);
   TOpaqueBlendScope opaque(*this, blendMode_);
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);

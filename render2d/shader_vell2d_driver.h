@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "render2d/gl_framebuffer.h"
+#include "render2d/shader.h"
+#include "render2d/shader_effect_program.h"
 #include "render2d/shader_program.h"
 #include "render2d/shader_vertex_batch.h"
 #include "render2d/vell2d_driver.h"
@@ -52,6 +54,11 @@ class TShaderVell2DDriver : public TVell2DDriver {
   bool ApplyTarget(const TRef<TImageFrame>& frame, int32_t width, int32_t height) override;
   TRef<TPixmap> ReadTargetFrame(const TRef<TImageFrame>& frame, int32_t width,
                                 int32_t height) override;
+  bool HasShaders() const override { return true; }
+  // Builds in the shared context, where the built-in program is, for every context to use.
+  bool BuildShader(TShader& shader, std::string& error) override;
+  void ApplyShader(const TRef<TShader>& shader) override;
+  void ApplyShaderUniforms(const TShader& shader) override;
 
   // The local rectangle through the matrix, translated, over the texture's (u0, v0)-(u1, v1)
   // (texture 0: untextured), in the current colour.
@@ -86,6 +93,16 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // The local point through the matrix, translated, as the fan's next corner: from the third on,
   // each makes a triangle with the first corner and the one before.
   void AddFanCorner(TFan& fan, float x, float y, float tx, float ty);
+  // Draws what follows through the effect (null: the built-in program), with the projection,
+  // alpha cut and target height the driver keeps.
+  void UseProgramOf(TShaderEffectProgram* effect);
+  // The shader's values into its program, which is in use, and its images onto their units.
+  void SetShaderUniforms(const TShader& shader, TShaderEffectProgram& effect);
+  // A plain white 1 by 1 texture that effects sample for shapes, made once in the shared
+  // context.
+  GLuint BlankTexture();
+  // Draws through the built-in program for as long as it lives, then through the shader again.
+  class TBuiltInProgramScope;
 
   int tried_ = 0;  // 1 once Ready has run
   std::string failure_;
@@ -99,6 +116,14 @@ class TShaderVell2DDriver : public TVell2DDriver {
   GLuint targetTexture_ = 0;  // 0 while drawing to the screen
   int32_t targetWidth_ = 0;
   int32_t targetHeight_ = 0;
+  // What the current program was given, for a program switched to.
+  float projection_[16] = {};
+  float alphaCut_ = 0.0f;
+  float projectionHeight_ = 0.0f;
+  // The game's shader drawing now and its program; null: the built-in program.
+  TRef<TShader> shader_;
+  TShaderEffectProgram* effect_ = nullptr;
+  GLuint blank_ = 0;
 };
 
 // The driver instance, made on first use and kept for the life of the process.

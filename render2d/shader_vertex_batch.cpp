@@ -21,6 +21,15 @@ void TShaderVertexBatch::Begin(const TShaderGLApi& gl, const TShaderProgram& pro
   gl.EnableVertexAttribArray(TShaderProgram::kColor);
   bound_ = kUnknown;
   textured_ = -1.0f;
+  blank_ = 0;
+}
+
+void TShaderVertexBatch::UseProgram(const TShaderProgram& program, GLuint blank) {
+  Flush();
+  program_ = &program;
+  blank_ = blank;
+  textured_ = -1.0f;
+  gl_->UseProgram(program.Program);
 }
 
 TShaderVertex* TShaderVertexBatch::Reserve(GLenum mode, GLuint texture, size_t count) {
@@ -41,9 +50,10 @@ void TShaderVertexBatch::Flush() {
     gl_->Uniform1f(program_->Textured, textured);
     textured_ = textured;
   }
-  if (texture_ != 0 && texture_ != bound_) {
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    bound_ = texture_;
+  const GLuint texture = texture_ != 0 ? texture_ : blank_;
+  if (texture != 0 && texture != bound_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_ = texture;
   }
   // A new store each time lets the driver keep drawing from the old one meanwhile.
   gl_->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count_ * sizeof(TShaderVertex)),

@@ -30,6 +30,9 @@ class TShaderVertexBatch {
   // With a context current: binds the program and the vertex buffer and points the attributes
   // into it; the bound-texture cache starts empty. Pending vertices must have been flushed.
   void Begin(const TShaderGLApi& gl, const TShaderProgram& program);
+  // Draws what is pending, then goes on with the program; texture 0 then binds blank, unless
+  // blank is 0 too (a game's effect samples a plain white texture for shapes).
+  void UseProgram(const TShaderProgram& program, GLuint blank);
   // Room for count (at most kCapacity) vertices of the kind over the texture, flushing first
   // when the pending ones differ or there is no room.
   TShaderVertex* Reserve(GLenum mode, GLuint texture, size_t count);
@@ -51,6 +54,7 @@ class TShaderVertexBatch {
   size_t count_ = 0;
   GLenum mode_ = GL_TRIANGLES;
   GLuint texture_ = 0;
+  GLuint blank_ = 0;
   GLuint buffer_ = 0;
   GLuint bound_ = kUnknown;
   float textured_ = -1.0f;

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "graphics/graphics_driver.h"
 #include "pixmap/pixmap.h"
 #include "render2d/draw_state.h"
 #include "render2d/image_frame.h"
 #include "render2d/image_functions.h"
+
+class TShader;
 
 // A graphics driver that also draws: it receives resolved drawing state and primitives in local
 // coordinates. A local point (x, y) reaches the screen at (x*xx + y*xy + tx, x*yx + y*yy + ty),
@@ -63,4 +66,19 @@ class TVell2DDriver : public TGraphicsDriver {
                                         int32_t /*height*/) {
     return nullptr;
   }
+
+  // Custom shaders (shader.h); a driver without them keeps these.
+  virtual bool HasShaders() const { return false; }
+  // Builds the shader's program for the current display into its Program and ProgramSeq; false,
+  // with the compiler's or linker's message, when it does not build.
+  virtual bool BuildShader(TShader& /*shader*/, std::string& error) {
+    error = "this 2D driver has no shaders";
+    return false;
+  }
+  // Draws what follows through the shader with its uniforms as they are now (building it first
+  // when its program belongs to an earlier display); null: through the built-in program.
+  virtual void ApplyShader(const TRef<TShader>& /*shader*/) {}
+  // The shader's uniform values changed: one drawing with it now draws what it batched, then
+  // takes them.
+  virtual void ApplyShaderUniforms(const TShader& /*shader*/) {}
 };

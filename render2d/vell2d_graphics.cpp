@@ -42,6 +42,7 @@ void TVell2DGraphics::QuerySettings(int32_t& width, int32_t& height, int32_t& de
 void TVell2DGraphics::CloseContext() {
   if (Backend == nullptr) return;
   Target = nullptr;
+  Shader = nullptr;
   Backend->CloseContext();
   Backend = nullptr;
   Driver = nullptr;
@@ -65,6 +66,8 @@ void TVell2DGraphics::PushDrawState() {
   SetDrawOrigin(OriginX, OriginY);
   SetDrawHandle(-HandleOffsetX, -HandleOffsetY);
   SetDrawFont(Font);
+  // Last, so that the shader's program takes the projection and blend set above.
+  SetDrawShader(Shader);
 }
 
 void TVell2DGraphics::BecomeCurrent() {

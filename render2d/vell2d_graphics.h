@@ -5,6 +5,7 @@
 #include "graphics/graphics.h"
 #include "render2d/image_font.h"
 #include "render2d/render_image.h"
+#include "render2d/shader.h"
 #include "render2d/vell2d_driver.h"
 
 // A graphics context of a 2D driver: it wraps the underlying driver's context and keeps its own
@@ -38,6 +39,7 @@ class TVell2DGraphics : public TGraphics {
   TRef<TImageFont> Font;  // used by DrawString, StringWidth and StringHeight
   int32_t BlendMode = BLEND_CUTOUT;
   TRef<TRenderImage> Target;    // what drawing goes into; null: the screen
+  TRef<TShader> Shader;         // what drawing goes through; null: the built-in program
   int32_t ScreenViewportX = 0;  // the screen's viewport while a target has its own
   int32_t ScreenViewportY = 0;
   int32_t ScreenViewportWidth = 0;
@@ -50,8 +52,8 @@ class TVell2DGraphics : public TGraphics {
   // The backend's settings; all zeros once closed.
   void QuerySettings(int32_t& width, int32_t& height, int32_t& depth, int32_t& hertz,
                      int32_t& flags) override;
-  // Closes the backend and lets go of it, of the driver and of the draw target; a second call
-  // does nothing.
+  // Closes the backend and lets go of it, of the driver, of the draw target and of the shader; a
+  // second call does nothing.
   void CloseContext() override;
 
   // Replays the whole drawing state, font last, through the state setters; only for the

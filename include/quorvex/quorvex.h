@@ -73,6 +73,7 @@
 #include "render2d/image_font.h"
 #include "render2d/image_functions.h"
 #include "render2d/render_image.h"
+#include "render2d/shader.h"
 
 // Sound.
 #include "audio/audio_driver.h"

@@ -1,0 +1,91 @@
+#include "render2d/shader_glsl.h"
+
+#include "platform/opengl.h"
+
+namespace {
+
+// GLSL 1.20 has no precision qualifiers; an effect written for ES may carry them.
+constexpr const char* kDesktopHeader =
+    "#version 120\n"
+    "#define lowp\n"
+    "#define mediump\n"
+    "#define highp\n";
+
+constexpr const char* kEsVertexHeader = "#version 100\n";
+
+// Pixel positions need more than mediump's ten bits where the hardware has highp.
+constexpr const char* kEsFragmentHeader =
+    "#version 100\n"
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+    "precision highp float;\n"
+    "#else\n"
+    "precision mediump float;\n"
+    "#endif\n";
+
+constexpr const char* kVertexBody = R"(attribute vec2 qx_position;
+attribute vec2 qx_texCoord;
+attribute vec4 qx_color;
+uniform mat4 qx_projection;
+varying vec2 qx_uv;
+varying vec4 qx_colour;
+void main() {
+  qx_uv = qx_texCoord;
+  qx_colour = qx_color;
+  gl_Position = qx_projection * vec4(qx_position, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBuiltInFragmentBody = R"(uniform sampler2D qx_texture;
+uniform float qx_textured;
+uniform float qx_alphaCut;
+varying vec2 qx_uv;
+varying vec4 qx_colour;
+void main() {
+  vec4 colour = qx_colour;
+  if (qx_textured > 0.5) colour *= texture2D(qx_texture, qx_uv);
+  if (colour.a < qx_alphaCut) discard;
+  gl_FragColor = colour;
+}
+)";
+
+// gl_FragCoord counts rows from the bottom of what is drawn into, on the screen and in a
+// render image alike; pixel counts them from the top.
+constexpr const char* kEffectFragmentBody = R"(uniform sampler2D qx_texture;
+uniform float qx_alphaCut;
+uniform float qx_targetHeight;
+varying vec2 qx_uv;
+varying vec4 qx_colour;
+vec4 effect(vec4 color, sampler2D image, vec2 uv, vec2 pixel);
+void main() {
+  vec2 pixel = vec2(gl_FragCoord.x, qx_targetHeight - gl_FragCoord.y);
+  vec4 colour = effect(qx_colour, qx_texture, qx_uv, pixel);
+  if (colour.a < qx_alphaCut) discard;
+  gl_FragColor = colour;
+}
+)";
+
+// Before GLSL 3.30, "#line n" numbers the line after it n + 1.
+constexpr const char* kEffectLine = "#line 0\n";
+
+}  // namespace
+
+bool CurrentGLIsES() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version != nullptr && std::string_view(version).starts_with("OpenGL ES");
+}
+
+std::string VertexShaderSource(bool es) {
+  return std::string(es ? kEsVertexHeader : kDesktopHeader) + kVertexBody;
+}
+
+std::string BuiltInFragmentSource(bool es) {
+  return std::string(es ? kEsFragmentHeader : kDesktopHeader) + kBuiltInFragmentBody;
+}
+
+std::string EffectFragmentSource(bool es, std::string_view effect) {
+  std::string source = std::string(es ? kEsFragmentHeader : kDesktopHeader) + kEffectFragmentBody;
+  source += kEffectLine;
+  source += effect;
+  source += '\n';
+  return source;
+}
