@@ -6,13 +6,14 @@
 #   - get100.exe shows its title, a click starts a run, Escape ends it with exit code 0;
 #   - the shapes, images and pixmaps examples draw what they should, the truetype example draws
 #     its text in the font it ships, the render_target example its small scene four times as big
-#     with sharp pixels, and Escape ends each with 0.
+#     with sharp pixels, the shader example its scene through the shader in the file it ships,
+#     and Escape ends each with 0.
 # Screenshots of a failed check are kept in <build>/program-checks/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build-windows}" && pwd)
 programs=(get100 example_shapes example_images example_pixmaps example_truetype
-  example_render_target)
+  example_render_target example_shader)
 if [ -z "${QUORVEX_CHECK_INSIDE:-}" ]; then
   cmake --build "$build" --target "${programs[@]/%/_zip}" >/dev/null
   export QUORVEX_CHECK_INSIDE=1 LIBGL_ALWAYS_SOFTWARE=1
@@ -78,6 +79,10 @@ check_example pixmaps "pixmaps example" 40,40,40 \
 check_example render_target "render_target example" 24,32,72 \
   "63 320 24 32 72" "64 320 200 40 40" "32 399 24 32 72" "32 400 255 255 255" \
   "32 403 255 255 255" "32 404 40 160 40" "530 82 255 220 0"
+# The sky, the sign and the ground in sepia, each odd row at half the light.
+check_example shader "shader example" 71,63,49 \
+  "320 300 71 63 49" "320 301 36 32 25" "80 190 255 255 239" "80 191 172 153 119" \
+  "320 430 154 137 107" "320 431 77 69 53"
 
 # The truetype example: the word in yellow and in cyan, from the font beside it.
 check_truetype() {
