@@ -1,5 +1,7 @@
 #include "graphics/gl_texture.h"
 
+#include <string_view>
+
 #include "core/exceptions.h"
 #include "pixmap/pixmap_scale.h"
 #include "platform/opengl.h"
@@ -10,9 +12,22 @@ int32_t NextPowerOfTwo(int32_t n) {
   return power;
 }
 
+bool CurrentContextIsGLES() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version != nullptr && std::string_view(version).starts_with("OpenGL ES");
+}
+
 void FitTextureSize(int32_t& width, int32_t& height) {
   width = NextPowerOfTwo(width);
   height = NextPowerOfTwo(height);
+  if (CurrentContextIsGLES()) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest < 1) throw TRuntimeException(Str("Unable to calculate tex size"));
+    while (width > largest) width /= 2;
+    while (height > largest) height /= 2;
+    return;
+  }
   for (;;) {
     glTexImage2D(GL_PROXY_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     GLint acceptedWidth = 0;

@@ -31,8 +31,10 @@ GLuint CreateTexture(int32_t width, int32_t height, int32_t flags) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mip ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
   }
+  // OpenGL ES 2.0 takes only the unsized format that matches the pixels' own.
+  const GLint format = CurrentContextIsGLES() ? GL_RGBA : GL_RGBA8;
   for (GLint level = 0;; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
     if (!mip || (width == 1 && height == 1)) break;
     if (width > 1) width /= 2;
@@ -41,10 +43,23 @@ GLuint CreateTexture(int32_t width, int32_t height, int32_t flags) {
   return name;
 }
 
+// The pixmap with its rows one after the other, as OpenGL ES 2.0 reads them: it has no unpack
+// row length to skip a gap after each row.
+TRef<TPixmap> WithoutRowGaps(const TRef<TPixmap>& pixmap) {
+  if (pixmap->pitch == pixmap->width * PIXFMT_BYTES[pixmap->format]) return pixmap;
+  TRef<TPixmap> rows = TPixmap::Allocate(pixmap->width, pixmap->height, pixmap->format, 1);
+  rows->PasteFrom(pixmap, 0, 0);
+  return rows;
+}
+
 // Fills the bound texture from a PIXFMT_RGBA8888 pixmap, and its reduced copies when asked.
 void UploadTexture(TRef<TPixmap> pixmap, int32_t flags) {
+  const bool es = CurrentContextIsGLES();
   for (GLint level = 0;; ++level) {
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, pixmap->pitch / PIXFMT_BYTES[pixmap->format]);
+    if (es)
+      pixmap = WithoutRowGaps(pixmap);
+    else
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, pixmap->pitch / PIXFMT_BYTES[pixmap->format]);
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, pixmap->width, pixmap->height, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixmap->pixels);
     if ((flags & IMAGE_MIPCHAIN) == 0) break;
@@ -52,7 +67,7 @@ void UploadTexture(TRef<TPixmap> pixmap, int32_t flags) {
     if (w == 1 && h == 1) break;
     pixmap = ScalePixmap(pixmap, w > 1 ? w / 2 : w, h > 1 ? h / 2 : h);
   }
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (!es) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 // The picture at the top-left of a texture-sized pixmap, its last column and row repeated once
