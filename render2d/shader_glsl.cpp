@@ -1,7 +1,5 @@
 #include "render2d/shader_glsl.h"
 
-#include "platform/opengl.h"
-
 namespace {
 
 // GLSL 1.20 has no precision qualifiers; an effect written for ES may carry them.
@@ -64,15 +62,12 @@ void main() {
 }
 )";
 
-// Before GLSL 3.30, "#line n" numbers the line after it n + 1.
-constexpr const char* kEffectLine = "#line 0\n";
+// So that the effect's first line is line 1: in GLSL 1.20 the line after "#line n" is n + 1, in
+// GLSL ES 1.00 (as in C) it is n.
+constexpr const char* kDesktopEffectLine = "#line 0\n";
+constexpr const char* kEsEffectLine = "#line 1\n";
 
 }  // namespace
-
-bool CurrentGLIsES() {
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return version != nullptr && std::string_view(version).starts_with("OpenGL ES");
-}
 
 std::string VertexShaderSource(bool es) {
   return std::string(es ? kEsVertexHeader : kDesktopHeader) + kVertexBody;
@@ -84,7 +79,7 @@ std::string BuiltInFragmentSource(bool es) {
 
 std::string EffectFragmentSource(bool es, std::string_view effect) {
   std::string source = std::string(es ? kEsFragmentHeader : kDesktopHeader) + kEffectFragmentBody;
-  source += kEffectLine;
+  source += es ? kEsEffectLine : kDesktopEffectLine;
   source += effect;
   source += '\n';
   return source;

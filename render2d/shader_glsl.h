@@ -12,9 +12,6 @@
 // qx_projection (mat4), qx_texture (sampler2D, unit 0), qx_textured (float, the built-in
 // program only), qx_alphaCut (float), qx_targetHeight (float, pixels).
 
-// True when the current context's OpenGL is OpenGL ES.
-bool CurrentGLIsES();
-
 std::string VertexShaderSource(bool es);
 // The built-in program's fragment shader: the colour, by the texture when qx_textured is 1.
 std::string BuiltInFragmentSource(bool es);

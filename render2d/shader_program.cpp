@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/gl_texture.h"
 #include "render2d/shader_glsl.h"
 
 namespace {
@@ -49,12 +50,12 @@ GLuint Compile(const TShaderGLApi& gl, GLenum kind, const std::string& source, s
 }  // namespace
 
 std::string TShaderProgram::Build(const TShaderGLApi& gl) {
-  const bool es = CurrentGLIsES();
+  const bool es = CurrentContextIsGLES();
   return BuildFrom(gl, VertexShaderSource(es), BuiltInFragmentSource(es));
 }
 
 std::string TShaderProgram::BuildEffect(const TShaderGLApi& gl, const std::string& effect) {
-  const bool es = CurrentGLIsES();
+  const bool es = CurrentContextIsGLES();
   return BuildFrom(gl, VertexShaderSource(es), EffectFragmentSource(es, effect));
 }
 
