@@ -1,11 +1,11 @@
 #include "core/bank.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "core/bit_cast.h"
 #include "core/exceptions.h"
 #include "core/little_endian.h"
 #include "core/warning.h"
@@ -102,16 +102,16 @@ void TBank::SetInt64(int32_t offset, int64_t value) {
   StoreLittle(buffer_ + offset, static_cast<uint64_t>(value));
 }
 float TBank::GetFloat32(int32_t offset) {
-  return std::bit_cast<float>(LoadLittle<uint32_t>(buffer_ + offset));
+  return BitCast<float>(LoadLittle<uint32_t>(buffer_ + offset));
 }
 void TBank::SetFloat32(int32_t offset, float value) {
-  StoreLittle(buffer_ + offset, std::bit_cast<uint32_t>(value));
+  StoreLittle(buffer_ + offset, BitCast<uint32_t>(value));
 }
 double TBank::GetFloat64(int32_t offset) {
-  return std::bit_cast<double>(LoadLittle<uint64_t>(buffer_ + offset));
+  return BitCast<double>(LoadLittle<uint64_t>(buffer_ + offset));
 }
 void TBank::SetFloat64(int32_t offset, double value) {
-  StoreLittle(buffer_ + offset, std::bit_cast<uint64_t>(value));
+  StoreLittle(buffer_ + offset, BitCast<uint64_t>(value));
 }
 
 int TBank::SaveTo(const TRef<TObject>& url) {

@@ -1,9 +1,9 @@
 #include "core/stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
+#include "core/bit_cast.h"
 #include "core/exceptions.h"
 #include "core/little_endian.h"
 
@@ -121,19 +121,19 @@ void TStream::WriteInt64(int64_t value) {
 }
 
 float TStream::ReadFloat32() {
-  return std::bit_cast<float>(ReadLittle<uint32_t>(*this));
+  return BitCast<float>(ReadLittle<uint32_t>(*this));
 }
 
 void TStream::WriteFloat32(float value) {
-  WriteLittle(*this, std::bit_cast<uint32_t>(value));
+  WriteLittle(*this, BitCast<uint32_t>(value));
 }
 
 double TStream::ReadFloat64() {
-  return std::bit_cast<double>(ReadLittle<uint64_t>(*this));
+  return BitCast<double>(ReadLittle<uint64_t>(*this));
 }
 
 void TStream::WriteFloat64(double value) {
-  WriteLittle(*this, std::bit_cast<uint64_t>(value));
+  WriteLittle(*this, BitCast<uint64_t>(value));
 }
 
 TString TStream::ReadTextLine() {

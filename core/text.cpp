@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+#include <type_traits>
+
+#include "core/float_chars.h"
 
 namespace {
 
@@ -40,7 +43,12 @@ T NumberFromText(std::u16string_view text, T fallback) {
   if (!TrimmedAscii(text, bytes) || bytes.empty()) return fallback;
   const char* end = bytes.data() + bytes.size();
   T value{};
-  const auto [stop, error] = std::from_chars(SkipPlus(bytes), end, value);
+  const auto [stop, error] = [&] {
+    if constexpr (std::is_same_v<T, float>)
+      return FloatFromChars(SkipPlus(bytes), end, value);
+    else
+      return std::from_chars(SkipPlus(bytes), end, value);
+  }();
   if (error != std::errc() || stop != end) return fallback;
   return value;
 }
@@ -79,8 +87,7 @@ TString StringFromFloat(float value, int32_t digits) {
   char* first = buffer.data();
   char* last = first + buffer.size();
   const std::to_chars_result written =
-      digits < 0 ? std::to_chars(first, last, value)
-                 : std::to_chars(first, last, value, std::chars_format::fixed, digits);
+      digits < 0 ? FloatToChars(first, last, value) : FloatToCharsFixed(first, last, value, digits);
   return StringFromBytes(std::string_view(first, static_cast<size_t>(written.ptr - first)));
 }
 

@@ -27,9 +27,15 @@ inline void RunThenExit(const std::function<void()>& checks) {
 // For tests of what a process decides once for good, such as the drivers registered at start-up
 // or the kind of audio output, which earlier tests of the same binary have decided. The test
 // passes when every check in that process passed; call it once per test.
+// Where GoogleTest cannot start processes (the web), the test is marked skipped instead.
 inline void InOwnProcess(const std::function<void()>& checks) {
+#if GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(RunThenExit(checks), ::testing::ExitedWithCode(0), "");
+#else
+  static_cast<void>(checks);
+  GTEST_SKIP() << "needs a process of its own, which this system cannot start";
+#endif
 }
 
 }  // namespace owntest
