@@ -27,12 +27,35 @@ function(engine_test_code target)
 endfunction()
 
 # What differs between operating systems sits in one subfolder per system inside a layer's
-# folder (linux/, windows/); the build takes the target system's and no other.
+# folder (linux/, windows/, web/); the build takes the target system's and no other. The web is
+# POSIX under Emscripten, so its folder holds only what differs there: a file in web/ replaces
+# the one of the same name in linux/, and linux/'s others are taken as they are.
+set(ENGINE_SYSTEM_BASE "")
 if(WIN32)
   set(ENGINE_SYSTEM windows)
+elseif(EMSCRIPTEN)
+  set(ENGINE_SYSTEM web)
+  set(ENGINE_SYSTEM_BASE linux)
 else()
   set(ENGINE_SYSTEM linux)
 endif()
+
+# How programs are linked for the web; its functions do nothing elsewhere.
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvexWeb.cmake)
+
+# engine_system_sources(out folder): the .cpp files of <folder>'s subfolder for the target system.
+function(engine_system_sources out folder)
+  file(GLOB own CONFIGURE_DEPENDS ${folder}/${ENGINE_SYSTEM}/*.cpp)
+  if(ENGINE_SYSTEM_BASE)
+    file(GLOB base CONFIGURE_DEPENDS ${folder}/${ENGINE_SYSTEM_BASE}/*.cpp)
+    foreach(file IN LISTS own)
+      get_filename_component(name ${file} NAME)
+      list(REMOVE_ITEM base ${folder}/${ENGINE_SYSTEM_BASE}/${name})
+    endforeach()
+    list(APPEND own ${base})
+  endif()
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
 
 # engine_layer(name [lower layers...] [PARTS folders...]): every .cpp in the folder, in its
 # subfolder for the target system and in each subfolder named after PARTS, one static library.
@@ -40,12 +63,13 @@ endif()
 # layer's library all the same.
 function(engine_layer name)
   cmake_parse_arguments(L "" "" "PARTS" ${ARGN})
-  set(globs ${PROJECT_SOURCE_DIR}/${name}/*.cpp
-    ${PROJECT_SOURCE_DIR}/${name}/${ENGINE_SYSTEM}/*.cpp)
+  set(globs ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   foreach(part IN LISTS L_PARTS)
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${name}/${part}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  engine_system_sources(system_sources ${PROJECT_SOURCE_DIR}/${name})
+  list(APPEND sources ${system_sources})
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -62,7 +86,8 @@ endfunction()
 # Tests labelled "display" need an X server; the test script runs CTest under Xvfb. They take
 # the keyboard focus and move the pointer of that one server, so they run one at a time.
 # On Windows, the binaries in ENGINE_TESTS_LEFT_OUT_ON_WINDOWS are not built and the sources in
-# ENGINE_TEST_SOURCES_LEFT_OUT_ON_WINDOWS are left out of theirs (tests/CMakeLists.txt says why).
+# ENGINE_TEST_SOURCES_LEFT_OUT_ON_WINDOWS are left out of theirs (tests/CMakeLists.txt says why);
+# on the web, likewise those of ENGINE_TESTS_LEFT_OUT_ON_WEB and ENGINE_TEST_SOURCES_LEFT_OUT_ON_WEB.
 function(engine_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(WIN32)
@@ -70,6 +95,11 @@ function(engine_test name)
       return()
     endif()
     list(REMOVE_ITEM T_SOURCES ${ENGINE_TEST_SOURCES_LEFT_OUT_ON_WINDOWS})
+  elseif(EMSCRIPTEN)
+    if(name IN_LIST ENGINE_TESTS_LEFT_OUT_ON_WEB)
+      return()
+    endif()
+    list(REMOVE_ITEM T_SOURCES ${ENGINE_TEST_SOURCES_LEFT_OUT_ON_WEB})
   endif()
   if("display" IN_LIST T_LABELS AND NOT "RESOURCE_LOCK" IN_LIST T_PROPERTIES)
     list(APPEND T_PROPERTIES RESOURCE_LOCK xinput)
@@ -78,7 +108,10 @@ function(engine_test name)
   engine_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set(discovery)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
+  if(EMSCRIPTEN)
+    # Run under Node.js, the emulator CMake knows, on the real file system.
+    quorvex_web_node_program(${name})
+  elseif(CMAKE_CROSSCOMPILING_EMULATOR)
     # Listing the tests under Wine: a first start of a Wine prefix takes many seconds, and the
     # list comes with Windows line ends, which the discovery would keep in the suites' names.
     set_target_properties(${name} PROPERTIES

@@ -4,6 +4,8 @@
 # asset reaches the executable's folder without a reconfigure. Relative names are taken from the
 # calling CMakeLists.txt's folder; each file lands under its own name, without its folders.
 #
+# On the web they are packed into the program instead, and read there by the same names.
+#
 # A file may also be one the build makes (an OUTPUT of add_custom_command). It must then be made
 # by a target that <target> already depends on (add_dependencies before this call): the copy
 # waits for those targets, so that the file is there when it is copied.
@@ -43,14 +45,27 @@ function(quorvex_add_assets target)
     endif()
     list(APPEND files "${path}")
   endforeach()
+  # On the web the files are packed into the program (its .data file, which the page loads
+  # before the program starts) from a folder of their own, at the root of its file system,
+  # where the engine's working folder is.
+  set(into "$<TARGET_FILE_DIR:${target}>")
+  if(EMSCRIPTEN)
+    set(into ${CMAKE_CURRENT_BINARY_DIR}/${target}_assets)
+  endif()
   if(NOT TARGET ${copier})
     add_custom_target(${copier}
-      COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${into}"
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
-        "$<TARGET_PROPERTY:${target},QUORVEX_ASSETS>" "$<TARGET_FILE_DIR:${target}>"
+        "$<TARGET_PROPERTY:${target},QUORVEX_ASSETS>" "${into}"
       COMMENT "Copying the assets of ${target} next to it"
       COMMAND_EXPAND_LISTS VERBATIM)
     add_dependencies(${target} ${copier})
+    if(EMSCRIPTEN)
+      target_link_options(${target} PRIVATE "SHELL:--preload-file ${into}@/")
+    endif()
+  endif()
+  if(EMSCRIPTEN)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
   endif()
   if(generated)
     add_dependencies(${copier} ${makers})

@@ -180,7 +180,9 @@ for p in "${packages[@]}"; do
         -DSDL_TEST=OFF -DSDL_THREADS=OFF
       cmake_install ;;
     googletest)
-      configure emcmake cmake -S . -B build "${cmake_web[@]}" -Dgtest_disable_pthreads=ON
+      # Its catch blocks, which report a test's exceptions, stay in only with -fexceptions.
+      configure emcmake cmake -S . -B build "${cmake_web[@]}" -Dgtest_disable_pthreads=ON \
+        -DCMAKE_CXX_FLAGS=-fexceptions
       cmake_install ;;
     fmtlib)
       licenses fmt
