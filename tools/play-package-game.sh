@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays one build of the guide's game on a private X server, with its data folder under the
-# given work folder: the window shows the white bat on black, Escape ends the game with exit
-# code 0, and the best score is saved. Prints "<game>: ok", or the run's output and why not.
+# given work folder: the window shows the white bat on black, its odd rows grey from the game's
+# shader, Escape ends the game with exit code 0, and the best score is saved. Prints
+# "<game>: ok", or the run's output and why not.
 # Used by tools/check-package.sh and tools/check-deb.sh.
 # Usage: bash tools/play-package-game.sh <game> <work folder>
 set -euo pipefail

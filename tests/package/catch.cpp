@@ -3,6 +3,14 @@
 
 #include <algorithm>
 
+// The look of an old screen: every other row of pixels at half the light. pixel is the
+// position on the screen, y downwards, so the top row stays bright.
+constexpr char kScanlines[] = R"(vec4 effect(vec4 color, sampler2D image, vec2 uv, vec2 pixel) {
+  vec4 c = texture2D(image, uv) * color;
+  if (mod(floor(pixel.y), 2.0) == 1.0) c.rgb *= 0.5;
+  return c;
+})";
+
 void Catch() {
   SetApplicationTitle(Str("Catch"));
   if (OpenGraphics(640, 480, 0, 60, 0) == nullptr) ThrowText(Str("Cannot open a window"));
@@ -15,6 +23,11 @@ void Catch() {
   TRef<TImageFont> font = OpenFontFile(Str("DejaVuSans.ttf"), 20, 0);
   if (font == nullptr) ThrowText(Str("DejaVuSans.ttf did not load: it ships beside the game"));
   SetDrawFont(font);
+  // Each frame is drawn into this image, then onto the screen through the shader. The image is
+  // null where OpenGL cannot draw into images: the game then draws straight onto the screen.
+  TRef<TImage> frame = CreateRenderImage(640, 480, 0);
+  // Null, after a warning, on the OpenGL 1.1 2D driver, which has no shaders.
+  TRef<TShader> scanlines = CreateShader(Str(kScanlines));
   float batX = 280, ballX = 320, ballY = 0, speed = 3;
   int32_t score = 0;
   while (!KeyWasHit(KEY_ESCAPE) && !AppTerminateRequested()) {
@@ -33,13 +46,22 @@ void Catch() {
       ballY = 0;
     }
     best = std::max(best, score);
+    SetDrawTarget(frame);
+    ClearGraphics();
     SetDrawColor(255, 255, 255);
     DrawFilledRect(batX, 450, 80, 12);
     SetDrawColor(255, 200, 0);
     DrawFilledOval(ballX - 8, ballY - 8, 16, 16);
     DrawString(FormatString("Score {}   Best {}", score, best), 8, 8);
+    if (frame != nullptr) {
+      SetDrawTarget(nullptr);
+      TDrawStateScope keep;  // the blend, colour and shader of this one picture
+      SetDrawBlend(BLEND_OPAQUE);
+      SetDrawColor(255, 255, 255);
+      SetDrawShader(scanlines);
+      DrawImageFrame(frame, 0, 0, 0);
+    }
     FlipGraphics(-1);
-    ClearGraphics();
   }
   if (!folder.empty()) SaveText(StringFromInt(best), bestFile);
 }

@@ -6,8 +6,9 @@
 # (quorvex_package_windows) and plays it as a player has it, on a virtual X server: unpacked
 # from catch-windows.zip onto drive C: of a Wine prefix whose drive Z: maps no Linux folder, so
 # that it reaches only what its zip holds. The zip must hold the licences of what it ships; the
-# game (which ends at its start without the font it ships) must draw the bat and the ball, and
-# Escape must end it with exit code 0, its best score saved in the player's %APPDATA%\catch.
+# game (which ends at its start without the font it ships) must draw the bat and the ball
+# through its own shader, and Escape must end it with exit code 0, its best score saved in the
+# player's %APPDATA%\catch.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -68,19 +69,23 @@ source tools/windows/drive.sh
 appdata=$(cd "$WINEPREFIX/drive_c" && winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
 rm -rf "$appdata/catch"
 
+# The bat is 80 by 12: through the game's shader its 6 even rows are white and its 6 odd rows
+# the grey of white at half the light, which only the shader makes.
 if start "$WINEPREFIX/drive_c/catch/catch.exe" Catch; then
-  white=0 orange=0
+  white=0 grey=0 orange=0
   for _ in $(seq 30); do
     sleep 0.5
     picture=$(shot catch)
     white=$(count "$picture" 0 0 800 600 'r>0.95&&g>0.95&&b>0.95')
+    grey=$(count "$picture" 0 0 800 600 'abs(r-0.5)<0.01&&abs(g-0.5)<0.01&&abs(b-0.5)<0.01')
     orange=$(count "$picture" 0 0 800 600 'r>0.95&&abs(g-0.78)<0.05&&b<0.05')
-    [ "$white" -ge 960 ] && [ "$orange" -ge 100 ] && break
+    [ "$white" -ge 480 ] && [ "$grey" -ge 480 ] && [ "$orange" -ge 100 ] && break
   done
-  if [ "$white" -ge 960 ] && [ "$orange" -ge 100 ]; then
-    echo "ok   catch.exe: draws the bat and the ball"
+  if [ "$white" -ge 480 ] && [ "$grey" -ge 480 ] && [ "$orange" -ge 100 ]; then
+    echo "ok   catch.exe: draws the bat and the ball through its shader ($white white," \
+      "$grey grey, $orange orange pixels)"
   else
-    fail "catch.exe: $white white and $orange orange pixels, see $picture"
+    fail "catch.exe: $white white, $grey grey and $orange orange pixels, see $picture"
   fi
   escape_ends Catch
   [ -f "$appdata/catch/best.txt" ] || fail "catch.exe: no best score in $appdata/catch"
