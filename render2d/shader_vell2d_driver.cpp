@@ -437,29 +437,22 @@ void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1,
                                    float ty, float u0, float v0, float u1, float v1) {
   // The target's own texture is sampled as it stood after what was drawn into it so far.
   if (texture != 0 && texture == targetTexture_) batch_.Flush();
-  TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, texture, 6);
-  // Two triangles split along the same diagonal as OpenGL 1.1 splits a quad.
+  TShaderVertex v[4];
   Place(v[0], x0, y0, tx, ty);
   Place(v[1], x1, y0, tx, ty);
   Place(v[2], x1, y1, tx, ty);
-  Place(v[3], x0, y0, tx, ty);
-  Place(v[4], x1, y1, tx, ty);
-  Place(v[5], x0, y1, tx, ty);
-  v[0].U = v[3].U = v[5].U = u0;
-  v[1].U = v[2].U = v[4].U = u1;
-  v[0].V = v[1].V = v[3].V = v0;
-  v[2].V = v[4].V = v[5].V = v1;
+  Place(v[3], x0, y1, tx, ty);
+  v[0].U = v[3].U = u0;
+  v[1].U = v[2].U = u1;
+  v[0].V = v[1].V = v0;
+  v[2].V = v[3].V = v1;
+  batch_.AddQuad(texture, v[0], v[1], v[2], v[3]);
 }
 
 void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, float ty) {
   TShaderVertex corner;
   Place(corner, x, y, tx, ty);
-  if (fan.Corners >= 2) {
-    TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 3);
-    v[0] = fan.First;
-    v[1] = fan.Previous;
-    v[2] = corner;
-  }
+  if (fan.Corners >= 2) batch_.AddTriangle(fan.First, fan.Previous, corner);
   if (fan.Corners == 0) fan.First = corner;
   fan.Previous = corner;
   ++fan.Corners;
@@ -467,14 +460,14 @@ void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, fl
 
 // Points and lines sit on pixel centres, so that they cover the pixel they name.
 void TShaderVell2DDriver::RenderPoint(float x, float y) {
-  TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 6);
-  const float corners[6][2] = {{x, y}, {x + 1, y},     {x + 1, y + 1},
-                               {x, y}, {x + 1, y + 1}, {x, y + 1}};
-  for (int k = 0; k < 6; ++k) {
+  const float corners[4][2] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
+  TShaderVertex v[4];
+  for (int k = 0; k < 4; ++k) {
     v[k].X = corners[k][0];
     v[k].Y = corners[k][1];
     std::copy(colour_, colour_ + 4, v[k].Color);
   }
+  batch_.AddQuad(0, v[0], v[1], v[2], v[3]);
 }
 
 void TShaderVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) {
@@ -504,14 +497,16 @@ void TShaderVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, flo
   }
   const float ox = acrossMajor ? 0.0f : half;
   const float oy = acrossMajor ? half : 0.0f;
-  TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, 0, 6);
-  const TShaderVertex* ends[6] = {&a, &b, &b, &a, &b, &a};
-  const float sides[6] = {-1, -1, 1, -1, 1, 1};
-  for (int k = 0; k < 6; ++k) {
+  // Around the line: both ends on one side, then back on the other.
+  const TShaderVertex* ends[4] = {&a, &b, &b, &a};
+  const float sides[4] = {-1, -1, 1, 1};
+  TShaderVertex v[4];
+  for (int k = 0; k < 4; ++k) {
     v[k] = *ends[k];
     v[k].X += sides[k] * ox;
     v[k].Y += sides[k] * oy;
   }
+  batch_.AddQuad(0, v[0], v[1], v[2], v[3]);
 }
 
 void TShaderVell2DDriver::RenderRect(float x0, float y0, float x1, float y1, float tx, float ty) {
@@ -558,18 +553,18 @@ void TShaderVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, i
       const int32_t h = std::min(largest, pixmap->height - top);
       TCopyTexture texture(PackedRgba(pixmap->SubWindow(left, top, w, h)));
       batch_.ForgetBoundTexture();
-      TShaderVertex* v = batch_.Reserve(GL_TRIANGLES, texture.Name(), 6);
       const float x0 = static_cast<float>(x + left), y0 = static_cast<float>(y + top);
       const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
-      const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
-                                   {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
-      for (int k = 0; k < 6; ++k) {
+      const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+      TShaderVertex v[4];
+      for (int k = 0; k < 4; ++k) {
         v[k].X = corners[k][0];
         v[k].Y = corners[k][1];
         v[k].U = corners[k][2];
         v[k].V = corners[k][3];
         std::copy(white, white + 4, v[k].Color);
       }
+      batch_.AddQuad(texture.Name(), v[0], v[1], v[2], v[3]);
       batch_.Flush();
       batch_.ForgetTexture(texture.Name());
     }

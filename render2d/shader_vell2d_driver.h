@@ -68,6 +68,8 @@ class TShaderVell2DDriver : public TVell2DDriver {
   void ForgetTexture(GLuint name) { batch_.ForgetTexture(name); }
   // Draws made so far in the process: batching keeps it low.
   int64_t DrawCount() const { return batch_.DrawCount(); }
+  // How many quads one draw takes at most, on the current context's OpenGL.
+  size_t QuadsPerDraw() const { return batch_.QuadCapacity(); }
 
  private:
   // Builds the program once, with a context current; false (and the reason) when this OpenGL

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "graphics/gl_texture.h"
+
 void TShaderVertexBatch::Begin(const TShaderGLApi& gl, const TShaderProgram& program) {
   gl_ = &gl;
   program_ = &program;
@@ -22,6 +24,7 @@ void TShaderVertexBatch::Begin(const TShaderGLApi& gl, const TShaderProgram& pro
   bound_ = kUnknown;
   textured_ = -1.0f;
   blank_ = 0;
+  quads_ = CurrentContextIsGLES() ? GL_TRIANGLES : kGLQuads;
 }
 
 void TShaderVertexBatch::UseProgram(const TShaderProgram& program, GLuint blank) {
@@ -41,6 +44,28 @@ TShaderVertex* TShaderVertexBatch::Reserve(GLenum mode, GLuint texture, size_t c
   TShaderVertex* room = vertices_.data() + count_;
   count_ += count;
   return room;
+}
+
+void TShaderVertexBatch::AddQuad(GLuint texture, const TShaderVertex& a, const TShaderVertex& b,
+                                 const TShaderVertex& c, const TShaderVertex& d) {
+  if (quads_ == kGLQuads) {
+    TShaderVertex* v = Reserve(kGLQuads, texture, 4);
+    v[0] = a, v[1] = b, v[2] = c, v[3] = d;
+    return;
+  }
+  TShaderVertex* v = Reserve(GL_TRIANGLES, texture, 6);
+  v[0] = a, v[1] = b, v[2] = c;
+  v[3] = a, v[4] = c, v[5] = d;
+}
+
+void TShaderVertexBatch::AddTriangle(const TShaderVertex& a, const TShaderVertex& b,
+                                     const TShaderVertex& c) {
+  if (quads_ == kGLQuads) {
+    AddQuad(0, a, b, c, c);
+    return;
+  }
+  TShaderVertex* v = Reserve(GL_TRIANGLES, 0, 3);
+  v[0] = a, v[1] = b, v[2] = c;
 }
 
 void TShaderVertexBatch::Flush() {

@@ -49,7 +49,7 @@ TEST_F(ShaderDrawing, AFullBatchGoesOutAndTheRestFollowsInTheNextDraw) {
   SetDrawBlend(BLEND_OPAQUE);
   const int64_t before = Draws();
   // One quad more than the batch holds, a pixel each, row by row.
-  const int quads = static_cast<int>(TShaderVertexBatch::kCapacity / 6) + 1;
+  const int quads = static_cast<int>(ShaderVell2DDriver()->QuadsPerDraw()) + 1;
   for (int i = 0; i < quads; ++i) {
     DrawFilledRect(static_cast<float>(i % kWidth), static_cast<float>(i / kWidth), 1, 1);
   }
