@@ -1,6 +1,7 @@
 #include "platform/gl_context.h"
 
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "platform/opengl.h"
@@ -196,6 +197,14 @@ void RequestGLBuffers(const TGLBufferRequest& request) {
   SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, request.Accum && request.Alpha ? 1 : 0);
+  // QUORVEX_GL_ES=1 asks for OpenGL ES 2.0, what a browser's WebGL 1 offers, so that the shader
+  // 2D driver's OpenGL ES path runs on the desktop too.
+  const char* es = SDL_getenv("QUORVEX_GL_ES");
+  if (es != nullptr && std::string_view(es) == "1") {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  }
 }
 
 TGLContext::TGLContext(TWindowHandle window, const TGLContext* share) {

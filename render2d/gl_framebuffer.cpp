@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/gl_texture.h"
 #include "platform/gl_context.h"
 #include "render2d/shader_gl_api.h"
 
@@ -51,10 +52,11 @@ const TFramebufferApi* FramebufferApi() {
   if (loaded < 0) {
     // A name can be looked up whether or not this OpenGL has it; the version and the extensions
     // say which set is there. The EXT functions end in EXT; their constants equal the core ones.
+    // OpenGL ES has them from 2.0 on, desktop OpenGL from 3.0.
     int major = 0, minor = 0;
     const bool core =
         ParseGLVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)), major, minor) &&
-        major >= 3;
+        major >= (CurrentContextIsGLES() ? 2 : 3);
     const bool arb = HasExtension("GL_ARB_framebuffer_object");
     const bool ext = HasExtension("GL_EXT_framebuffer_object");
     loaded =

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "core/exceptions.h"
 #include "gl_fixture.h"
+#include "graphics/gl_texture.h"
 #include "graphics/open_graphics.h"
+#include "platform/opengl.h"
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
 #include "render2d/draw_state_scope.h"
@@ -294,6 +298,16 @@ TEST_F(ShaderEffects, ARenderImageDrawnThroughAnEffectReadsASecondRenderImage) {
   PaintRect(expected, 40, 46, 16, 16, 0x00FFFF);
   PaintRect(expected, 56, 46, 16, 16, 0x00FF00);
   EXPECT_TRUE(SamePicture("effect-post", Read(), expected));
+}
+
+// CTest runs the shader driver's pixel tests once more with QUORVEX_GL_ES=1 and Mesa held to
+// OpenGL ES 2.0: they must really have run there.
+TEST_F(ShaderEffects, WithQuorvexGLESTheDisplayIsOpenGLES2) {
+  if (std::getenv("QUORVEX_GL_ES") == nullptr) GTEST_SKIP() << "needs QUORVEX_GL_ES=1";
+  EXPECT_TRUE(CurrentContextIsGLES());
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(std::strncmp(version, "OpenGL ES 2.0", 13), 0) << version;
 }
 
 TEST_F(GLDrawing, TheOpenGL11DriverHasNoShadersAndSaysSoOnce) {
