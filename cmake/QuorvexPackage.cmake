@@ -86,6 +86,10 @@ install(FILES cmake/QuorvexWindowsApp.cmake cmake/QuorvexWindowsApp.rc.in
 if(MINGW)
   install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION ${QUORVEX_CMAKE_DIR})
 endif()
+# A game's page for the web is made from the engine's shell and script (cmake/QuorvexWeb.cmake).
+if(EMSCRIPTEN)
+  install(FILES platform/web/shell.html platform/web/page.js DESTINATION ${QUORVEX_CMAKE_DIR}/web)
+endif()
 
 # pkg-config: the static libraries in link order, then what they need. The prefix is found from
 # the file's own place, so that cmake --install --prefix P may pick any P.

@@ -57,7 +57,10 @@ function(quorvex_package_web target)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W_FOLDER}
     OUTPUT_NAME index SUFFIX .html)
-  target_link_options(${target} PRIVATE -sMINIFY_HTML=0)
+  target_link_options(${target} PRIVATE -sMINIFY_HTML=0
+    --shell-file ${QUORVEX_WEB_PAGE_DIR}/shell.html --pre-js ${QUORVEX_WEB_PAGE_DIR}/page.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${QUORVEX_WEB_PAGE_DIR}/shell.html ${QUORVEX_WEB_PAGE_DIR}/page.js)
   set(zip ${CMAKE_BINARY_DIR}/${target}-web.zip)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}_zip)
   # What the packing needs to know, written once the generator knows the assets.
@@ -76,3 +79,11 @@ set(ZIP [[${zip}]])
 endfunction()
 
 set(QUORVEX_WEB_PACKER ${CMAKE_CURRENT_LIST_DIR}/QuorvexWebZip.cmake)
+# The page around a program (its canvas and status line) and the page's side of the runtime
+# (user data in IndexedDB, the exit code): platform/web/ in the source tree, web/ beside this
+# file in the installed package.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/web/shell.html)
+  set(QUORVEX_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/web)
+else()
+  set(QUORVEX_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/web)
+endif()

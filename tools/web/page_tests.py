@@ -1,0 +1,167 @@
+"""The web build's pages in headless Chromium: GET 100! and the savegame example, played with the
+browser's own mouse and key events and judged by the pixels of screenshots.
+
+  /usr/bin/python3 tools/web/page_tests.py [build folder]     (default build-web)
+
+Each test starts a Chromium with a new profile, so IndexedDB starts empty, and serves the
+page from a plain static file server."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import TBrowser, TStaticServer, WaitFor  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-")
+                        else "build-web")
+# A page loads its WebAssembly and packed files, compiles, and starts within this; SwiftShader
+# on a loaded machine is slow.
+START_SECONDS = 60
+STEP_SECONDS = 20
+
+
+class TPageTest(unittest.TestCase):
+    folder = None
+
+    def setUp(self):
+        page = os.path.join(BUILD, self.folder, "index.html")
+        if not os.path.exists(page):
+            self.fail(f"{page} is missing: build the web build first (tools/build-web.sh)")
+        self.server = TStaticServer(os.path.join(BUILD, self.folder))
+        self.addCleanup(self.server.Close)
+        self.browser = TBrowser()
+        self.addCleanup(self.browser.Close)
+        self.Load()
+
+    def Load(self, reload=False):
+        if reload:
+            self.browser.Reload()
+        else:
+            self.browser.Navigate(self.server.Url("index.html"))
+        self.browser.WaitFor("document.getElementById('quorvex-status').textContent"
+                             ".startsWith('Running')", START_SECONDS, "the program to start")
+
+    def Canvas(self):
+        """The canvas's place, which full screen changes."""
+        return tuple(int(v) for v in self.browser.ElementBox("#canvas"))
+
+    def Shot(self):
+        return self.browser.Screenshot(self.Canvas())
+
+    def FullScreen(self):
+        return self.browser.Evaluate("document.fullscreenElement === Module.canvas")
+
+    def WaitForFullScreen(self, wanted):
+        self.browser.WaitFor(f"(document.fullscreenElement === Module.canvas) === {str(wanted).lower()}",
+                             STEP_SECONDS, "full screen " + ("to begin" if wanted else "to end"))
+
+    def WaitForEnd(self):
+        self.browser.WaitFor("window.quorvexExitCode !== undefined", STEP_SECONDS,
+                             "the program to end")
+        return self.browser.ExitCode()
+
+    def WaitForPicture(self, test, what, timeout=STEP_SECONDS):
+        """Takes screenshots until one passes test; answers that one."""
+        try:
+            return WaitFor(lambda: (lambda p: p if test(p) else None)(self.Shot()), timeout, what,
+                           interval=0.1)
+        except Exception as error:
+            raise AssertionError(f"{error}\n{self.browser.Describe()}") from None
+
+    def ClickCanvas(self, x, y):
+        canvas = self.Canvas()
+        self.browser.Click(canvas[0] + x, canvas[1] + y)
+
+
+def Count(picture, colour):
+    return picture.Count(lambda p: p[:3] == colour)
+
+
+# The game draws with additive blending at alpha 0.75: full red, green and yellow show as 191.
+TITLE_RED, TITLE_GREEN, TITLE_YELLOW = (191, 0, 0), (0, 191, 0), (191, 191, 0)
+# The run's "Time:" in (80, 0, 80) and the red count in (0, 0, 80), at the same alpha.
+RUN_TIME, RUN_COUNT = (60, 0, 60), (0, 0, 60)
+
+
+def ShowsTitle(p):
+    return (Count(p, TITLE_RED) > 5000 and Count(p, TITLE_GREEN) > 5000 and
+            Count(p, TITLE_YELLOW) > 5000)
+
+
+def ShowsRun(p):
+    return Count(p, RUN_TIME) > 1000 and Count(p, RUN_COUNT) > 10000 and Count(p, TITLE_YELLOW) < 500
+
+
+class Get100Test(TPageTest):
+    folder = "get100"
+
+    def test_title_then_a_click_starts_a_run_and_escape_ends_it_with_exit_code_0(self):
+        self.WaitForPicture(ShowsTitle, "the title in red, green and yellow")
+        self.assertIsNone(self.browser.ExitCode())
+        self.ClickCanvas(400, 300)
+        run = self.WaitForPicture(ShowsRun, "the run's time and red count")
+        # A hundred green items of 7 by 7 pixels, some overlapping.
+        self.assertGreater(Count(run, TITLE_GREEN), 2000)
+        # The game asks for full screen, which the browser grants at the click; headless
+        # Chromium leaves it again at once. An Escape while it lasts would be the browser's.
+        self.WaitForFullScreen(False)
+        self.assertIsNone(self.browser.ExitCode())
+        self.browser.PressKey("Escape")
+        self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
+        self.assertEqual(
+            self.browser.Evaluate("document.getElementById('quorvex-status').textContent"),
+            "The program has ended.")
+
+    def test_a_key_on_the_title_asks_for_full_screen_and_escape_after_it_ends_the_game(self):
+        self.WaitForPicture(ShowsTitle, "the title")
+        self.browser.PressKey("KeyA")
+        self.WaitForFullScreen(True)
+        self.browser.PressKey("Escape")
+        self.WaitForFullScreen(False)
+        self.WaitForPicture(ShowsTitle, "the title, out of full screen")
+        self.assertIsNone(self.browser.ExitCode())
+        # Escape counts while the prompt blinks off too: the press waits for it to come back.
+        self.browser.PressKey("Escape")
+        self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
+
+
+# The savegame example: the player (blue) starts at (100, 240), a gem at (160, 240); a gem taken
+# puts a yellow square at (80, 43) in the score row.
+PLAYER, GEM = (0, 120, 255), (255, 220, 0)
+# Where UserDataDirectory puts its save in the page's file system.
+SAVE_FILE = "/home/web_user/.local/share/quorvex-savegame-example/game.sav"
+
+
+def ScoreShown(p):
+    return p.Pixel(85, 48)[:3] == GEM
+
+
+class SaveGameTest(TPageTest):
+    folder = os.path.join("examples", "savegame")
+
+    def test_a_saved_game_is_read_back_after_a_reload(self):
+        fresh = self.WaitForPicture(lambda p: p.Pixel(100, 240)[:3] == PLAYER, "a new game")
+        self.assertFalse(ScoreShown(fresh))
+        for _ in range(3):
+            self.browser.PressKey("ArrowRight")
+        self.WaitForPicture(lambda p: p.Pixel(160, 240)[:3] == PLAYER and ScoreShown(p),
+                            "the player on the first gem, taken")
+        self.browser.PressKey("KeyS")
+        # Escape in the same frame as S would end the loop before the save.
+        self.browser.WaitFor(f"FS.analyzePath({SAVE_FILE!r}).exists", STEP_SECONDS, "the save")
+        self.browser.PressKey("Escape")
+        # main returns after Escape: the page reports exit code 0 once the save is in IndexedDB.
+        self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
+        self.assertTrue(self.browser.Evaluate("Module.quorvexUserDataSaved()"))
+
+        self.Load(reload=True)
+        self.assertIsNone(self.browser.ExitCode())
+        saved = self.WaitForPicture(lambda p: p.Pixel(160, 240)[:3] == PLAYER,
+                                    "the saved game continued")
+        self.assertTrue(ScoreShown(saved))
+        self.assertEqual(saved.Pixel(100, 240)[:3], (0, 0, 0))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
