@@ -52,8 +52,12 @@ void ExpectOneWarning(const std::string& warnings, const std::string& start,
 }
 
 TEST_F(ShaderEffects, AConstantColourEffectPaintsShapesNotPixelCopiesAndNullEndsIt) {
-  TRef<TShader> shader = Built(Effect("return vec4(1.0, 0.0, 1.0, 1.0);"));
+  // Precision qualifiers are GLSL ES's; desktop OpenGL takes them too.
+  TRef<TShader> shader =
+      Built(Effect("mediump vec4 c = vec4(1.0, 0.0, 1.0, 1.0);\n  return c * one;",
+                   "uniform highp float one;\nlowp float unused;\n"));
   ASSERT_FALSE(shader == nullptr);
+  SetShaderFloat(shader, Str("one"), 1.0f);
   EXPECT_TRUE(DrawShader() == nullptr);
   SetDrawShader(shader);
   EXPECT_TRUE(DrawShader() == shader);
