@@ -46,6 +46,14 @@ void main() {
 }
 )";
 
+constexpr const char* kShapeFragmentBody = R"(uniform float qx_alphaCut;
+varying vec4 qx_colour;
+void main() {
+  if (qx_colour.a < qx_alphaCut) discard;
+  gl_FragColor = qx_colour;
+}
+)";
+
 // gl_FragCoord counts rows from the bottom of what is drawn into, on the screen and in a
 // render image alike; pixel counts them from the top.
 constexpr const char* kEffectFragmentBody = R"(uniform sampler2D qx_texture;
@@ -75,6 +83,10 @@ std::string VertexShaderSource(bool es) {
 
 std::string BuiltInFragmentSource(bool es) {
   return std::string(es ? kEsFragmentHeader : kDesktopHeader) + kBuiltInFragmentBody;
+}
+
+std::string ShapeFragmentSource(bool es) {
+  return std::string(es ? kEsFragmentHeader : kDesktopHeader) + kShapeFragmentBody;
 }
 
 std::string EffectFragmentSource(bool es, std::string_view effect) {

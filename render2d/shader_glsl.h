@@ -15,6 +15,10 @@
 std::string VertexShaderSource(bool es);
 // The built-in program's fragment shader: the colour, by the texture when qx_textured is 1.
 std::string BuiltInFragmentSource(bool es);
+// The built-in program's variant for untextured shapes: the colour alone. A software
+// rasterizer runs both sides of the textured program's test, so it would sample a texture for
+// every pixel of a shape.
+std::string ShapeFragmentSource(bool es);
 // The fragment shader around a game's effect function: version, precision, uniforms, main()
 // calling effect(color, image, uv, pixel), then the effect with its lines counted from 1.
 std::string EffectFragmentSource(bool es, std::string_view effect);

@@ -54,6 +54,11 @@ std::string TShaderProgram::Build(const TShaderGLApi& gl) {
   return BuildFrom(gl, VertexShaderSource(es), BuiltInFragmentSource(es));
 }
 
+std::string TShaderProgram::BuildShapes(const TShaderGLApi& gl) {
+  const bool es = CurrentContextIsGLES();
+  return BuildFrom(gl, VertexShaderSource(es), ShapeFragmentSource(es));
+}
+
 std::string TShaderProgram::BuildEffect(const TShaderGLApi& gl, const std::string& effect) {
   const bool es = CurrentContextIsGLES();
   return BuildFrom(gl, VertexShaderSource(es), EffectFragmentSource(es, effect));

@@ -26,6 +26,8 @@ struct TShaderProgram {
   // The built-in program, compiled and linked with the current context; on failure leaves
   // Program 0 and answers why.
   std::string Build(const TShaderGLApi& gl);
+  // The built-in program's variant for untextured shapes, the same way.
+  std::string BuildShapes(const TShaderGLApi& gl);
   // The program around a game's effect function, the same way.
   std::string BuildEffect(const TShaderGLApi& gl, const std::string& effect);
   // Deletes the program, if any.

@@ -95,6 +95,7 @@ bool TShaderVell2DDriver::Ready(std::string& reason) {
       failure_ = "this OpenGL is older than 2.0";
     } else {
       failure_ = program_.Build(*gl);
+      if (failure_.empty()) failure_ = shapeProgram_.BuildShapes(*gl);
     }
   }
   reason = failure_;
@@ -136,6 +137,7 @@ void TShaderVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
   batch_.Flush();
   shader_ = nullptr;
   effect_ = nullptr;
+  drawing_ = &program_;
   if (graphics == nullptr) {
     TVell2DGraphics::ForgetCurrent();
     GetGLGraphicsDriver()->MakeCurrent(nullptr);
@@ -163,6 +165,7 @@ void TShaderVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphic
   graphics->QuerySettings(width, height, depth, hertz, flags);
   const TShaderGLApi& gl = *ShaderGLApi();
   batch_.Begin(gl, program_);
+  drawing_ = &program_;
   glDisable(GL_BLEND);
   blendMode_ = 0;
   alphaCut_ = 0.0f;
@@ -177,9 +180,8 @@ void TShaderVell2DDriver::SetProjection(int32_t width, int32_t height) {
   const float projection[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
   std::copy(projection, projection + 16, projection_);
   projectionHeight_ = h;
-  const TShaderProgram& program = effect_ != nullptr ? effect_->Program : program_;
-  ShaderGLApi()->UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);
-  ShaderGLApi()->Uniform1f(program.TargetHeight, projectionHeight_);
+  ShaderGLApi()->UniformMatrix4fv(drawing_->Projection, 1, GL_FALSE, projection_);
+  ShaderGLApi()->Uniform1f(drawing_->TargetHeight, projectionHeight_);
   glViewport(0, 0, width, height);
 }
 
@@ -275,7 +277,7 @@ void TShaderVell2DDriver::ApplyBlend(int32_t mode) {
       break;
   }
   alphaCut_ = cut;
-  ShaderGLApi()->Uniform1f((effect_ != nullptr ? effect_->Program : program_).AlphaCut, alphaCut_);
+  ShaderGLApi()->Uniform1f(drawing_->AlphaCut, alphaCut_);
 }
 
 bool TShaderVell2DDriver::BuildShader(TShader& shader, std::string& error) {
@@ -321,9 +323,20 @@ void TShaderVell2DDriver::ApplyShaderUniforms(const TShader& shader) {
 }
 
 void TShaderVell2DDriver::UseProgramOf(TShaderEffectProgram* effect) {
+  UseProgram(effect != nullptr ? effect->Program : program_);
+}
+
+void TShaderVell2DDriver::PrepareProgramFor(bool textured) {
+  if (drawing_ != &program_ && drawing_ != &shapeProgram_) return;
+  const TShaderProgram& wanted = textured ? program_ : shapeProgram_;
+  if (drawing_ != &wanted) UseProgram(wanted);
+}
+
+void TShaderVell2DDriver::UseProgram(const TShaderProgram& program) {
   batch_.Flush();
-  const TShaderProgram& program = effect != nullptr ? effect->Program : program_;
-  batch_.UseProgram(program, effect != nullptr ? BlankTexture() : 0);
+  const bool builtIn = &program == &program_ || &program == &shapeProgram_;
+  batch_.UseProgram(program, builtIn ? 0 : BlankTexture());
+  drawing_ = &program;
   const TShaderGLApi& gl = *ShaderGLApi();
   gl.UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);
   gl.Uniform1f(program.AlphaCut, alphaCut_);
@@ -437,6 +450,7 @@ void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1,
                                    float ty, float u0, float v0, float u1, float v1) {
   // The target's own texture is sampled as it stood after what was drawn into it so far.
   if (texture != 0 && texture == targetTexture_) batch_.Flush();
+  PrepareProgramFor(texture != 0);
   TShaderVertex v[4];
   Place(v[0], x0, y0, tx, ty);
   Place(v[1], x1, y0, tx, ty);
@@ -452,7 +466,10 @@ void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1,
 void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, float ty) {
   TShaderVertex corner;
   Place(corner, x, y, tx, ty);
-  if (fan.Corners >= 2) batch_.AddTriangle(fan.First, fan.Previous, corner);
+  if (fan.Corners >= 2) {
+    PrepareProgramFor(false);
+    batch_.AddTriangle(fan.First, fan.Previous, corner);
+  }
   if (fan.Corners == 0) fan.First = corner;
   fan.Previous = corner;
   ++fan.Corners;
@@ -460,6 +477,7 @@ void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, fl
 
 // Points and lines sit on pixel centres, so that they cover the pixel they name.
 void TShaderVell2DDriver::RenderPoint(float x, float y) {
+  PrepareProgramFor(false);
   const float corners[4][2] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
   TShaderVertex v[4];
   for (int k = 0; k < 4; ++k) {
@@ -471,6 +489,7 @@ void TShaderVell2DDriver::RenderPoint(float x, float y) {
 }
 
 void TShaderVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) {
+  PrepareProgramFor(false);
   TShaderVertex a, b;
   Place(a, x0, y0, tx + 0.5f, ty + 0.5f);
   Place(b, x1, y1, tx + 0.5f, ty + 0.5f);
@@ -542,6 +561,7 @@ void TShaderVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, i
   batch_.Flush();
   TBuiltInProgramScope unshaded(*this);
   TOpaqueBlendScope opaque(*this, blendMode_);
+  PrepareProgramFor(true);
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
   largest = std::max(largest, 64);

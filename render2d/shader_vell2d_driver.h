@@ -98,6 +98,12 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // Draws what follows through the effect (null: the built-in program), with the projection,
   // alpha cut and target height the driver keeps.
   void UseProgramOf(TShaderEffectProgram* effect);
+  // Draws what follows through the program, given what the driver keeps.
+  void UseProgram(const TShaderProgram& program);
+  // Before textured or untextured vertices go into the batch: unless an effect draws, the
+  // built-in program draws textured ones and its shape variant the others. A texture change
+  // sends the batch anyway, so the switch costs no draw.
+  void PrepareProgramFor(bool textured);
   // The shader's values into its program, which is in use, and its images onto their units.
   void SetShaderUniforms(const TShader& shader, TShaderEffectProgram& effect);
   // A plain white 1 by 1 texture that effects sample for shapes, made once in the shared
@@ -109,6 +115,8 @@ class TShaderVell2DDriver : public TVell2DDriver {
   int tried_ = 0;  // 1 once Ready has run
   std::string failure_;
   TShaderProgram program_;
+  TShaderProgram shapeProgram_;  // the built-in program for untextured vertices
+  const TShaderProgram* drawing_ = &program_;
   TShaderVertexBatch batch_;
   GLubyte colour_[4] = {0, 0, 0, 0};
   float xx_ = 1.0f, xy_ = 0.0f, yx_ = 0.0f, yy_ = 1.0f;
@@ -118,7 +126,7 @@ class TShaderVell2DDriver : public TVell2DDriver {
   GLuint targetTexture_ = 0;  // 0 while drawing to the screen
   int32_t targetWidth_ = 0;
   int32_t targetHeight_ = 0;
-  // What the current program was given, for a program switched to.
+  // What the program drawing was given, for a program switched to.
   float projection_[16] = {};
   float alphaCut_ = 0.0f;
   float projectionHeight_ = 0.0f;
