@@ -1,6 +1,7 @@
 #include "audio/modules.h"
 
 #include "audio/audio_driver.h"
+#include "audio/music_decoder_pump.h"
 #include "audio/ogg_loader.h"
 #include "audio/output_probe.h"
 #include "audio/sndfile_loader.h"
@@ -23,6 +24,7 @@ void InitAudioModule() {
   static bool done = false;
   if (!BeginModuleInit(done, "audio")) return;
   InitAudioSamplesModule();
+  InstallMusicDecoderPump();
   CreateSilentAudioDriver();
   AddExitHandler(&ShutdownAudioDriver);
 }

@@ -31,3 +31,7 @@ class TOneShotTimer {
 // stall ends. StallOneShotTimers(true) returns once no callback is running any more. For tests
 // that need the refilling of a sound output to stop.
 void StallOneShotTimers(bool stalled);
+
+// Whether the timers fire on the program's own thread, between its sleeps, rather than on a
+// thread of their own: true in a page, which has no threads.
+bool OneShotTimersFireOnProgramThread();

@@ -25,6 +25,7 @@ struct decoder_service {
   std::condition_variable wake;
   std::vector<music_feed*> feeds;
   std::thread thread;
+  music_decoder_pump pump = nullptr;
   bool running = false;
   bool stopping = false;
   std::atomic<bool> stalled{false};
@@ -54,18 +55,24 @@ void free_done_feeds(decoder_service& s) {
   });
 }
 
+// One pass, entered and left with the service's lock held.
+void decode_pass(decoder_service& s, std::unique_lock<std::mutex>& hold,
+                 std::vector<music_feed*>& list) {
+  free_done_feeds(s);
+  list = s.feeds;
+  hold.unlock();
+  // Only the decoder frees feeds, so the ones listed stay valid without the lock.
+  if (!s.stalled.load(std::memory_order_relaxed))
+    for (music_feed* f : list) f->fill(MUSIC_RING_FRAMES);
+  hold.lock();
+}
+
 void run_decoder(decoder_service& s) {
   std::vector<music_feed*> list;
   std::unique_lock<std::mutex> hold(s.lock);
   while (!s.stopping) {
-    free_done_feeds(s);
-    list = s.feeds;
-    hold.unlock();
-    // Only this thread frees feeds, so the ones listed stay valid without the lock.
-    if (!s.stalled.load(std::memory_order_relaxed))
-      for (music_feed* f : list) f->fill(MUSIC_RING_FRAMES);
+    decode_pass(s, hold, list);
     s.cpu_ns.store(s.cpu_before + thread_cpu_ns(), std::memory_order_relaxed);
-    hold.lock();
     s.wake.wait_for(hold, POLL_PERIOD);
   }
   s.cpu_before += thread_cpu_ns();
@@ -117,9 +124,26 @@ void hand_over_feed(music_feed* feed) {
   s.feeds.push_back(feed);
   if (!s.running) {
     s.running = true;
-    s.thread = std::thread([&s] { run_decoder(s); });
+    if (s.pump != nullptr)
+      s.pump();
+    else
+      s.thread = std::thread([&s] { run_decoder(s); });
   }
   s.wake.notify_one();
+}
+
+void use_music_decoder_pump(music_decoder_pump start) {
+  decoder_service& s = service();
+  std::lock_guard<std::mutex> hold(s.lock);
+  s.pump = start;
+}
+
+void run_music_decoder_pass() {
+  decoder_service& s = service();
+  std::unique_lock<std::mutex> hold(s.lock);
+  if (!s.running) return;
+  std::vector<music_feed*> list;
+  decode_pass(s, hold, list);
 }
 
 void stop_music_decoder() {
@@ -130,7 +154,7 @@ void stop_music_decoder() {
     s.stopping = true;
     s.wake.notify_one();
   }
-  s.thread.join();
+  if (s.thread.joinable()) s.thread.join();
   std::lock_guard<std::mutex> hold(s.lock);
   s.running = false;
   s.stopping = false;

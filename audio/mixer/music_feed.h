@@ -81,6 +81,15 @@ void hand_over_feed(music_feed* feed);
 // whose voices are done. A later hand-over starts it again.
 void stop_music_decoder();
 
+// Where a system has no threads (a page), the decoder's passes run from the program's own thread
+// instead: with a pump installed before the first hand-over, the hand-over calls it once in
+// place of starting the thread, and the pump then calls run_music_decoder_pass every few
+// milliseconds. Each pass fills every ring and frees the feeds whose voices are done; it does
+// nothing while the decoder is stopped.
+using music_decoder_pump = void (*)();
+void use_music_decoder_pump(music_decoder_pump start);
+void run_music_decoder_pass();
+
 // Underruns of every streamed voice since the process started; the mixing thread adds to it.
 extern std::atomic<int64_t> music_underrun_total;
 int64_t music_underruns();

@@ -88,3 +88,7 @@ void StallOneShotTimers(bool stalled) {
   if (!stalled) return;
   while (running_callbacks.load() != 0) std::this_thread::yield();
 }
+
+bool OneShotTimersFireOnProgramThread() {
+  return false;
+}

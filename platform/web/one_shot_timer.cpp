@@ -85,3 +85,7 @@ uint32_t TOneShotTimer::Schedule(int millis) {
 void StallOneShotTimers(bool stalled) {
   stalled_timers = stalled;
 }
+
+bool OneShotTimersFireOnProgramThread() {
+  return true;
+}

@@ -121,3 +121,7 @@ void StallOneShotTimers(bool stalled) {
   if (!stalled) return;
   while (running_callbacks.load() != 0) Sleep(0);
 }
+
+bool OneShotTimersFireOnProgramThread() {
+  return false;
+}

@@ -6,9 +6,15 @@ browser's own mouse and key events and judged by the pixels of screenshots.
 Each test starts a Chromium with a new profile, so IndexedDB starts empty, and serves the
 page from a plain static file server."""
 
+import array
+import base64
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
+import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import TBrowser, TStaticServer, WaitFor  # noqa: E402
@@ -124,6 +130,110 @@ class Get100Test(TPageTest):
         # Escape counts while the prompt blinks off too: the press waits for it to come back.
         self.browser.PressKey("Escape")
         self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
+
+
+# What the page's audio plays, taken where SDL hands the mixer's output to the browser: the left
+# channel of each buffer SDL's ScriptProcessorNode filled, back in 16-bit samples (SDL made the
+# floats from them by dividing by 32768, so the numbers come back exact).
+CAPTURE_SOUND = """(() => {
+  const node = Module.SDL2.audio.scriptProcessorNode;
+  const fill = node.onaudioprocess;
+  window.quorvexSound = [];
+  window.quorvexSoundHeard = 0;
+  node.onaudioprocess = event => {
+    fill(event);
+    const left = event.outputBuffer.getChannelData(0);
+    const samples = new Int16Array(left.length);
+    for (let i = 0; i < left.length; ++i) samples[i] = Math.round(left[i] * 32768);
+    if (quorvexSoundHeard || samples.some(v => v !== 0)) quorvexSoundHeard += samples.length;
+    window.quorvexSound.push(samples);
+  };
+})()"""
+TAKE_SOUND = """(() => {
+  const bytes = [];
+  for (const part of window.quorvexSound)
+    bytes.push(String.fromCharCode(...new Uint8Array(part.buffer)));
+  return btoa(bytes.join(''));
+})()"""
+
+
+def Samples(data):
+    samples = array.array("h", data)
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return samples
+
+
+def DecodeLeft(ogg):
+    """The left channel of an Ogg Vorbis file decoded by Debian's oggdec, and its rate."""
+    oggdec = shutil.which("oggdec")
+    if not oggdec:
+        raise AssertionError("oggdec is missing (vorbis-tools; tools/install-deps.sh installs it)")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "music.wav")
+        subprocess.run([oggdec, "-Q", "-o", path, ogg], check=True)
+        with wave.open(path) as w:
+            rate, channels = w.getframerate(), w.getnchannels()
+            frames = Samples(w.readframes(w.getnframes()))
+    return frames[0::channels], rate
+
+
+def AssertPlays(test, music_file):
+    """Takes two seconds of what the page's audio plays once it is not silent, and checks that
+    it is the music file, sample for sample, from some place in it on."""
+    test.browser.Evaluate(CAPTURE_SOUND)
+    test.browser.WaitFor("quorvexSoundHeard >= 2 * 44100", STEP_SECONDS, "two seconds of sound")
+    heard = Samples(base64.b64decode(test.browser.Evaluate(TAKE_SOUND)))
+    start = next(i for i, v in enumerate(heard) if v != 0)
+    heard = heard[start:]
+
+    music, rate = DecodeLeft(music_file)
+    test.assertEqual(rate, 44100)
+    # Where in the music the capture is: a run of 32 samples from its middle found in the
+    # file. The music loops, so the file is searched round its end too.
+    looped = (music + music[:len(heard)]).tobytes()
+    probe = heard[len(heard) // 2:len(heard) // 2 + 32].tobytes()
+    found = looped.find(probe)
+    while found >= 0 and found % 2:
+        found = looped.find(probe, found + 1)
+    test.assertGreaterEqual(found, 0, "the sound heard is not in the music")
+    offset = found // 2 - len(heard) // 2
+    # The mixer plays the music at its own level and rate: what the browser got is the decoded
+    # file itself.
+    same = sum(1 for i, v in enumerate(heard) if v == music[(offset + i) % len(music)])
+    test.assertGreater(same / len(heard), 0.99, f"{same} of {len(heard)} samples match")
+
+
+def AudioRuns(test):
+    test.assertEqual(test.browser.Evaluate("Module.SDL2.audioContext.sampleRate"), 44100)
+    test.browser.WaitFor("Module.SDL2.audioContext.state === 'running'", STEP_SECONDS,
+                         "the page's audio to run")
+
+
+class Get100SoundTest(TPageTest):
+    folder = "get100"
+
+    def test_the_page_plays_the_game_music_sample_for_sample(self):
+        self.WaitForPicture(ShowsTitle, "the title")
+        AudioRuns(self)
+        AssertPlays(self, os.path.join(BUILD, "bin", "m.ogg"))
+
+
+class MusicStreamTest(TPageTest):
+    folder = os.path.join("examples", "music")
+
+    def test_streamed_music_plays_sample_for_sample_at_full_volume(self):
+        # The example starts at 60 %; four steps up make it full, and the bar 400 pixels long.
+        self.WaitForPicture(lambda p: p.Pixel(300, 207)[:3] == BAR, "the volume bar")
+        AudioRuns(self)
+        for _ in range(4):
+            self.browser.PressKey("ArrowUp")
+        self.WaitForPicture(lambda p: p.Pixel(515, 207)[:3] == BAR, "full volume")
+        AssertPlays(self, os.path.join(BUILD, "examples", "music.ogg"))
+
+
+# The music example's volume bar.
+BAR = (0, 160, 255)
 
 
 # The savegame example: the player (blue) starts at (100, 240), a gem at (160, 240); a gem taken
