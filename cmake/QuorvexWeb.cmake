@@ -22,14 +22,17 @@ set(QUORVEX_WEB_ENGINE_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWT
 set(QUORVEX_WEB_COMPILE_OPTIONS -fexceptions)
 
 # quorvex_web_node_program(<target>): a program run under Node.js (a test, a build-time
-# generator) reads and writes the real file system; it compiles its WebAssembly synchronously,
-# since node 20's fetch cannot load the .wasm from a file; and its exit status is main's.
+# generator) reads and writes the real file system, where its standard streams can be
+# duplicated (QuorvexWebNodeDup.js says why); it compiles its WebAssembly synchronously, since
+# node 20's fetch cannot load the .wasm from a file; and its exit status is main's.
+set(QUORVEX_WEB_NODE_DUP ${CMAKE_CURRENT_LIST_DIR}/QuorvexWebNodeDup.js)
 function(quorvex_web_node_program target)
   if(NOT EMSCRIPTEN)
     return()
   endif()
-  target_link_options(${target} PRIVATE -fexceptions -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
-    -sALLOW_MEMORY_GROWTH=1)
+  target_link_options(${target} PRIVATE -fexceptions -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
+    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 "SHELL:--js-library ${QUORVEX_WEB_NODE_DUP}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QUORVEX_WEB_NODE_DUP})
 endfunction()
 
 # quorvex_package_web(<target> [FOLDER <folder>]): for a web build, makes the program the page

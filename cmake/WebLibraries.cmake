@@ -12,6 +12,14 @@ set(ENV{PKG_CONFIG_PATH} "")
 # quorvex_package_web takes the licence texts of the libraries a page links from here.
 set_property(GLOBAL PROPERTY QUORVEX_WEB_LICENSES ${QUORVEX_WEB_PREFIX}/share/licenses)
 
+# Tests and build-time generators run under node, the emulator emcmake names, with a flag that
+# node 20 no longer takes and programs without threads do not need.
+if("--experimental-wasm-threads" IN_LIST CMAKE_CROSSCOMPILING_EMULATOR)
+  list(REMOVE_ITEM CMAKE_CROSSCOMPILING_EMULATOR --experimental-wasm-threads)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}" CACHE STRING
+    "Runs the web build's programs" FORCE)
+endif()
+
 # OpenGL is WebGL through Emscripten's own GL library, which emcc links by itself.
 if(NOT TARGET OpenGL::GL)
   add_library(OpenGL::GL INTERFACE IMPORTED)

@@ -180,6 +180,13 @@ for p in "${packages[@]}"; do
         -DSDL_TEST=OFF -DSDL_THREADS=OFF
       cmake_install ;;
     googletest)
+      # Capturing a stream duplicates a file onto the stream's descriptor and closes the file's
+      # own; under Node.js on the real file system Emscripten's duplicate shares node's
+      # descriptor, which that close then closes for both, and nothing is captured. The file's
+      # descriptor stays open instead, one per capture.
+      grep -q '^    close(captured_fd);$' googletest/src/gtest-port.cc ||
+        { echo "googletest: gtest-port.cc is not as this build expects" >&2; exit 1; }
+      sed -i '/^    close(captured_fd);$/d' googletest/src/gtest-port.cc
       # Its catch blocks, which report a test's exceptions, stay in only with -fexceptions.
       configure emcmake cmake -S . -B build "${cmake_web[@]}" -Dgtest_disable_pthreads=ON \
         -DCMAKE_CXX_FLAGS=-fexceptions
