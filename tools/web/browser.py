@@ -319,10 +319,14 @@ class TPicture:
 
     @staticmethod
     def FromPng(data):
+        """Reads 8-bit RGB and RGBA PNGs (what Chromium writes) and palette PNGs of 1 to 8 bits
+        a pixel (the docs' pictures), not interlaced."""
         if data[:8] != b"\x89PNG\r\n\x1a\n":
             raise BrowserError("not a PNG")
         at = 8
         idat = b""
+        palette = b""
+        alphas = b""
         width = height = depth = kind = interlace = None
         while at < len(data):
             length, name = struct.unpack(">I4s", data[at:at + 8])
@@ -330,15 +334,22 @@ class TPicture:
             at += 12 + length
             if name == b"IHDR":
                 width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            elif name == b"PLTE":
+                palette = body
+            elif name == b"tRNS":
+                alphas = body
             elif name == b"IDAT":
                 idat += body
             elif name == b"IEND":
                 break
-        channels = {2: 3, 6: 4}.get(kind)
-        if depth != 8 or channels is None or interlace != 0:
+        channels = {2: 3, 6: 4, 3: 1}.get(kind)
+        if (channels is None or interlace != 0 or (kind != 3 and depth != 8) or
+                (kind == 3 and depth not in (1, 2, 4, 8))):
             raise BrowserError(f"PNG kind {kind} depth {depth} interlace {interlace} not read")
         raw = zlib.decompress(idat)
-        stride = width * channels
+        bits = channels * depth
+        stride = (width * bits + 7) // 8
+        step = max(1, bits // 8)
         out = bytearray(width * height * 4)
         previous = bytearray(stride)
         pos = 0
@@ -346,16 +357,23 @@ class TPicture:
             kind_of_filter = raw[pos]
             row = bytearray(raw[pos + 1:pos + 1 + stride])
             pos += 1 + stride
-            _Unfilter(kind_of_filter, row, previous, channels)
+            _Unfilter(kind_of_filter, row, previous, step)
+            line = out[y * width * 4:(y + 1) * width * 4]
             if channels == 4:
-                out[y * width * 4:(y + 1) * width * 4] = row
-            else:
-                line = out[y * width * 4:(y + 1) * width * 4]
+                line[:] = row
+            elif channels == 3:
                 line[0::4] = row[0::3]
                 line[1::4] = row[1::3]
                 line[2::4] = row[2::3]
                 line[3::4] = b"\xff" * width
-                out[y * width * 4:(y + 1) * width * 4] = line
+            else:
+                per_byte = 8 // depth
+                mask = (1 << depth) - 1
+                for x in range(width):
+                    index = (row[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & mask
+                    line[x * 4:x * 4 + 3] = palette[index * 3:index * 3 + 3]
+                    line[x * 4 + 3] = alphas[index] if index < len(alphas) else 255
+            out[y * width * 4:(y + 1) * width * 4] = line
             previous = row
         return TPicture(width, height, bytes(out), data)
 

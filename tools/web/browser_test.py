@@ -27,12 +27,13 @@ document.addEventListener('keydown', e => { if (e.code === 'Escape') window.quor
 console.log('tiny page ready');
 </script></body></html>"""
 
-# A PNG of 2 by 2 pixels, RGB, made with each row filter: red, green / blue, white.
-def MakePng(width, height, rows, filters):
-    def Chunk(name, body):
-        return (struct.pack(">I", len(body)) + name + body +
-                struct.pack(">I", zlib.crc32(name + body) & 0xFFFFFFFF))
+def Chunk(name, body):
+    return (struct.pack(">I", len(body)) + name + body +
+            struct.pack(">I", zlib.crc32(name + body) & 0xFFFFFFFF))
 
+
+# An RGB PNG of the rows given, each row through the filter given for it.
+def MakePng(width, height, rows, filters):
     raw = b""
     previous = bytes(len(rows[0]))
     for row, kind in zip(rows, filters):
@@ -59,6 +60,26 @@ class PictureTest(unittest.TestCase):
                 self.assertEqual(picture.Pixel(1, 0), (0, 255, 0, 255))
                 self.assertEqual(picture.Pixel(0, 1), (0, 0, 255, 255))
                 self.assertEqual(picture.Pixel(1, 1), (255, 255, 255, 255))
+
+    def test_palette_pixels_of_each_depth_come_out_as_their_colours(self):
+        palette = bytes([0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255])
+        indices = [[0, 1, 2], [3, 2, 1]]
+        for depth in (2, 4, 8):
+            with self.subTest(depth=depth):
+                raw = b""
+                for row in indices:
+                    bits = "".join(format(i, f"0{depth}b") for i in row)
+                    bits += "0" * (-len(bits) % 8)
+                    raw += b"\0" + bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+                png = (b"\x89PNG\r\n\x1a\n" +
+                       Chunk(b"IHDR", struct.pack(">IIBBBBB", 3, 2, depth, 3, 0, 0, 0)) +
+                       Chunk(b"PLTE", palette) + Chunk(b"tRNS", bytes([0, 255, 128])) +
+                       Chunk(b"IDAT", zlib.compress(raw)) + Chunk(b"IEND", b""))
+                picture = TPicture.FromPng(png)
+                self.assertEqual([picture.Pixel(x, 0) for x in range(3)],
+                                 [(0, 0, 0, 0), (255, 0, 0, 255), (0, 255, 0, 128)])
+                self.assertEqual([picture.Pixel(x, 1) for x in range(3)],
+                                 [(0, 0, 255, 255), (0, 255, 0, 128), (255, 0, 0, 255)])
 
     def test_what_is_not_a_png_is_refused(self):
         with self.assertRaisesRegex(BrowserError, "not a PNG"):

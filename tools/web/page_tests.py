@@ -17,8 +17,9 @@ import unittest
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import TBrowser, TStaticServer, WaitFor  # noqa: E402
+from browser import TBrowser, TPicture, TStaticServer, WaitFor  # noqa: E402
 
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-")
                         else "build-web")
 # A page loads its WebAssembly and packed files, compiles, and starts within this; SwiftShader
@@ -271,6 +272,56 @@ class SaveGameTest(TPageTest):
                                     "the saved game continued")
         self.assertTrue(ScoreShown(saved))
         self.assertEqual(saved.Pixel(100, 240)[:3], (0, 0, 0))
+
+
+# The examples whose screens stand still; docs/images/example-<name>.png is what the Linux
+# screenshot tests saw of each (tools/make-doc-images.sh).
+STILL_EXAMPLES = ["shapes", "text", "images", "pixmaps", "truetype", "screenshot", "shader",
+                  "render_target", "sound"]
+
+
+def Differs(a, b):
+    return max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2])) > 24
+
+
+class ExampleScreensTest(unittest.TestCase):
+    """Each still example's page draws what its Linux screenshot shows: fewer pixels differ
+    than a third of those that make the picture (the ones unlike its top-left corner), where
+    a blank or misplaced canvas would differ in all of them."""
+
+    def test_each_still_example_draws_its_linux_screenshot(self):
+        for name in STILL_EXAMPLES:
+            with self.subTest(example=name):
+                with open(os.path.join(SOURCE, "docs", "images", f"example-{name}.png"), "rb") as f:
+                    expected = TPicture.FromPng(f.read())
+                corner = expected.Pixel(0, 0)
+                drawn = expected.Count(lambda p: Differs(p, corner))
+                self.assertGreater(drawn, 2000)
+                with TStaticServer(os.path.join(BUILD, "examples", name)) as server, \
+                        TBrowser() as browser:
+                    browser.Navigate(server.Url("index.html"))
+                    browser.WaitFor("document.getElementById('quorvex-status').textContent"
+                                    ".startsWith('Running')", START_SECONDS,
+                                    "the program to start")
+                    last = []
+
+                    def Matches():
+                        box = tuple(int(v) for v in browser.ElementBox("#canvas"))
+                        shot = browser.Screenshot(box)
+                        if (shot.width, shot.height) != (expected.width, expected.height):
+                            last[:] = [f"a canvas of {shot.width} by {shot.height}"]
+                            return False
+                        differing = sum(
+                            1 for i in range(0, len(shot.rgba), 4)
+                            if Differs(shot.rgba[i:i + 3], expected.rgba[i:i + 3]))
+                        last[:] = [f"{differing} pixels differ, of {drawn} drawn"]
+                        return differing * 3 < drawn
+
+                    try:
+                        WaitFor(Matches, STEP_SECONDS, f"{name} to draw its screenshot")
+                    except Exception as error:
+                        self.fail(f"{error}: {last[0] if last else ''}\n{browser.Describe()}")
+                    self.assertIsNone(browser.ExitCode())
 
 
 if __name__ == "__main__":
