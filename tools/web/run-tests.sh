@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The web build's tests, on a build made by tools/build-web.sh (build-web/ or the folder given).
+# In headless Chromium, from a plain static file server: the DevTools driver on a page of its
+# own, then the game's and the examples' pages (tools/web/page_tests.py says what each checks).
+# Debian's Python runs the browser tests: it has python3-websocket, which another python3 on
+# the path may lack.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build-web}" && pwd)
+/usr/bin/python3 tools/web/browser_test.py
+/usr/bin/python3 tools/web/page_tests.py "$build"
