@@ -33,24 +33,21 @@ void main() {
 }
 )";
 
+// The built-in variants: QX_TEXTURED and QX_ALPHA_CUT are defined or not before the body.
 constexpr const char* kBuiltInFragmentBody = R"(uniform sampler2D qx_texture;
-uniform float qx_textured;
 uniform float qx_alphaCut;
 varying vec2 qx_uv;
 varying vec4 qx_colour;
 void main() {
+#ifdef QX_TEXTURED
+  vec4 colour = qx_colour * texture2D(qx_texture, qx_uv);
+#else
   vec4 colour = qx_colour;
-  if (qx_textured > 0.5) colour *= texture2D(qx_texture, qx_uv);
+#endif
+#ifdef QX_ALPHA_CUT
   if (colour.a < qx_alphaCut) discard;
+#endif
   gl_FragColor = colour;
-}
-)";
-
-constexpr const char* kShapeFragmentBody = R"(uniform float qx_alphaCut;
-varying vec4 qx_colour;
-void main() {
-  if (qx_colour.a < qx_alphaCut) discard;
-  gl_FragColor = qx_colour;
 }
 )";
 
@@ -81,12 +78,10 @@ std::string VertexShaderSource(bool es) {
   return std::string(es ? kEsVertexHeader : kDesktopHeader) + kVertexBody;
 }
 
-std::string BuiltInFragmentSource(bool es) {
-  return std::string(es ? kEsFragmentHeader : kDesktopHeader) + kBuiltInFragmentBody;
-}
-
-std::string ShapeFragmentSource(bool es) {
-  return std::string(es ? kEsFragmentHeader : kDesktopHeader) + kShapeFragmentBody;
+std::string BuiltInFragmentSource(bool es, bool textured, bool cut) {
+  return std::string(es ? kEsFragmentHeader : kDesktopHeader) +
+         (textured ? "#define QX_TEXTURED\n" : "") + (cut ? "#define QX_ALPHA_CUT\n" : "") +
+         kBuiltInFragmentBody;
 }
 
 std::string EffectFragmentSource(bool es, std::string_view effect) {

@@ -9,16 +9,15 @@
 // may use any other name.
 //
 // Vertex attributes: qx_position (pixels, y downwards), qx_texCoord, qx_color. Uniforms:
-// qx_projection (mat4), qx_texture (sampler2D, unit 0), qx_textured (float, the built-in
-// program only), qx_alphaCut (float), qx_targetHeight (float, pixels).
+// qx_projection (mat4), qx_texture (sampler2D, unit 0), qx_alphaCut (float), qx_targetHeight
+// (float, pixels).
 
 std::string VertexShaderSource(bool es);
-// The built-in program's fragment shader: the colour, by the texture when qx_textured is 1.
-std::string BuiltInFragmentSource(bool es);
-// The built-in program's variant for untextured shapes: the colour alone. A software
-// rasterizer runs both sides of the textured program's test, so it would sample a texture for
-// every pixel of a shape.
-std::string ShapeFragmentSource(bool es);
+// A variant of the built-in program's fragment shader: the colour, by the texture when
+// textured, with fragments below qx_alphaCut discarded when cut. Each program does only what
+// its draws need, since a software rasterizer runs both sides of a test on a uniform, and a
+// discard that can happen keeps it off its faster paths.
+std::string BuiltInFragmentSource(bool es, bool textured, bool cut);
 // The fragment shader around a game's effect function: version, precision, uniforms, main()
 // calling effect(color, image, uv, pixel), then the effect with its lines counted from 1.
 std::string EffectFragmentSource(bool es, std::string_view effect);

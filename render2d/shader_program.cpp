@@ -49,14 +49,9 @@ GLuint Compile(const TShaderGLApi& gl, GLenum kind, const std::string& source, s
 
 }  // namespace
 
-std::string TShaderProgram::Build(const TShaderGLApi& gl) {
+std::string TShaderProgram::Build(const TShaderGLApi& gl, bool textured, bool cut) {
   const bool es = CurrentContextIsGLES();
-  return BuildFrom(gl, VertexShaderSource(es), BuiltInFragmentSource(es));
-}
-
-std::string TShaderProgram::BuildShapes(const TShaderGLApi& gl) {
-  const bool es = CurrentContextIsGLES();
-  return BuildFrom(gl, VertexShaderSource(es), ShapeFragmentSource(es));
+  return BuildFrom(gl, VertexShaderSource(es), BuiltInFragmentSource(es, textured, cut));
 }
 
 std::string TShaderProgram::BuildEffect(const TShaderGLApi& gl, const std::string& effect) {
@@ -101,7 +96,6 @@ std::string TShaderProgram::BuildFrom(const TShaderGLApi& gl, const std::string&
   }
   Program = program;
   Projection = gl.GetUniformLocation(program, "qx_projection");
-  Textured = gl.GetUniformLocation(program, "qx_textured");
   AlphaCut = gl.GetUniformLocation(program, "qx_alphaCut");
   TargetHeight = gl.GetUniformLocation(program, "qx_targetHeight");
   gl.UseProgram(program);

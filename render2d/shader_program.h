@@ -5,16 +5,16 @@
 #include "render2d/shader_gl_api.h"
 
 // A program of the shader 2D driver: vertices carry a position in pixels, texture coordinates
-// and a colour (shader_glsl.h names them). The built-in one modulates the colour by the bound
-// texture when texturing is on; a game's effect decides the colour itself. Both discard
-// fragments below the alpha cut, as OpenGL 1.1's alpha test does.
+// and a colour (shader_glsl.h names them). The built-in one comes in four variants: the colour
+// by the bound texture or the colour alone, each with or without discarding fragments below
+// the alpha cut, as OpenGL 1.1's alpha test does; a game's effect decides the colour itself and
+// is always cut.
 //
 // The sources are GLSL 1.20 on desktop OpenGL and GLSL ES 1.00 on OpenGL ES: only attribute,
 // varying, texture2D and gl_FragColor.
 struct TShaderProgram {
   GLuint Program = 0;
   GLint Projection = -1;    // mat4, pixels (y downwards) to clip space
-  GLint Textured = -1;      // float, 1 to modulate by the texture (built-in only)
   GLint AlphaCut = -1;      // float, fragments with less alpha are discarded
   GLint TargetHeight = -1;  // float, the height drawn into in pixels (effects only)
 
@@ -23,11 +23,9 @@ struct TShaderProgram {
   static constexpr GLuint kTexCoord = 1;
   static constexpr GLuint kColor = 2;
 
-  // The built-in program, compiled and linked with the current context; on failure leaves
-  // Program 0 and answers why.
-  std::string Build(const TShaderGLApi& gl);
-  // The built-in program's variant for untextured shapes, the same way.
-  std::string BuildShapes(const TShaderGLApi& gl);
+  // A variant of the built-in program (shader_glsl.h), compiled and linked with the current
+  // context; on failure leaves Program 0 and answers why.
+  std::string Build(const TShaderGLApi& gl, bool textured, bool cut);
   // The program around a game's effect function, the same way.
   std::string BuildEffect(const TShaderGLApi& gl, const std::string& effect);
   // Deletes the program, if any.

@@ -94,8 +94,9 @@ bool TShaderVell2DDriver::Ready(std::string& reason) {
     if (gl == nullptr) {
       failure_ = "this OpenGL is older than 2.0";
     } else {
-      failure_ = program_.Build(*gl);
-      if (failure_.empty()) failure_ = shapeProgram_.BuildShapes(*gl);
+      for (int k = 0; k < 4 && failure_.empty(); ++k) {
+        failure_ = builtIn_[k / 2][k % 2].Build(*gl, k / 2 == 1, k % 2 == 1);
+      }
     }
   }
   reason = failure_;
@@ -137,7 +138,7 @@ void TShaderVell2DDriver::MakeCurrent(const TRef<TGraphics>& graphics) {
   batch_.Flush();
   shader_ = nullptr;
   effect_ = nullptr;
-  drawing_ = &program_;
+  drawing_ = &builtIn_[1][0];
   if (graphics == nullptr) {
     TVell2DGraphics::ForgetCurrent();
     GetGLGraphicsDriver()->MakeCurrent(nullptr);
@@ -164,12 +165,11 @@ void TShaderVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphic
   int32_t width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   graphics->QuerySettings(width, height, depth, hertz, flags);
   const TShaderGLApi& gl = *ShaderGLApi();
-  batch_.Begin(gl, program_);
-  drawing_ = &program_;
+  alphaCut_ = 0.0f;
+  batch_.Begin(gl, BuiltIn(true));
+  drawing_ = &BuiltIn(true);
   glDisable(GL_BLEND);
   blendMode_ = 0;
-  alphaCut_ = 0.0f;
-  gl.Uniform1f(program_.AlphaCut, alphaCut_);
   SetProjection(width, height);
 }
 
@@ -277,7 +277,11 @@ void TShaderVell2DDriver::ApplyBlend(int32_t mode) {
       break;
   }
   alphaCut_ = cut;
-  ShaderGLApi()->Uniform1f(drawing_->AlphaCut, alphaCut_);
+  if (IsBuiltIn(drawing_)) {
+    UseProgram(BuiltIn(drawing_ == &builtIn_[1][0] || drawing_ == &builtIn_[1][1]));
+  } else {
+    ShaderGLApi()->Uniform1f(drawing_->AlphaCut, alphaCut_);
+  }
 }
 
 bool TShaderVell2DDriver::BuildShader(TShader& shader, std::string& error) {
@@ -323,19 +327,27 @@ void TShaderVell2DDriver::ApplyShaderUniforms(const TShader& shader) {
 }
 
 void TShaderVell2DDriver::UseProgramOf(TShaderEffectProgram* effect) {
-  UseProgram(effect != nullptr ? effect->Program : program_);
+  UseProgram(effect != nullptr ? effect->Program : BuiltIn(true));
+}
+
+bool TShaderVell2DDriver::IsBuiltIn(const TShaderProgram* program) const {
+  for (const auto& variants : builtIn_) {
+    for (const TShaderProgram& variant : variants) {
+      if (program == &variant) return true;
+    }
+  }
+  return false;
 }
 
 void TShaderVell2DDriver::PrepareProgramFor(bool textured) {
-  if (drawing_ != &program_ && drawing_ != &shapeProgram_) return;
-  const TShaderProgram& wanted = textured ? program_ : shapeProgram_;
+  if (!IsBuiltIn(drawing_)) return;
+  const TShaderProgram& wanted = BuiltIn(textured);
   if (drawing_ != &wanted) UseProgram(wanted);
 }
 
 void TShaderVell2DDriver::UseProgram(const TShaderProgram& program) {
   batch_.Flush();
-  const bool builtIn = &program == &program_ || &program == &shapeProgram_;
-  batch_.UseProgram(program, builtIn ? 0 : BlankTexture());
+  batch_.UseProgram(program, IsBuiltIn(&program) ? 0 : BlankTexture());
   drawing_ = &program;
   const TShaderGLApi& gl = *ShaderGLApi();
   gl.UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);

@@ -101,9 +101,12 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // Draws what follows through the program, given what the driver keeps.
   void UseProgram(const TShaderProgram& program);
   // Before textured or untextured vertices go into the batch: unless an effect draws, the
-  // built-in program draws textured ones and its shape variant the others. A texture change
-  // sends the batch anyway, so the switch costs no draw.
+  // built-in variant for them and the alpha cut draws. A texture change sends the batch anyway,
+  // so the switch costs no draw.
   void PrepareProgramFor(bool textured);
+  // The built-in variant for textured or untextured vertices at the current alpha cut.
+  const TShaderProgram& BuiltIn(bool textured) const { return builtIn_[textured][alphaCut_ > 0]; }
+  bool IsBuiltIn(const TShaderProgram* program) const;
   // The shader's values into its program, which is in use, and its images onto their units.
   void SetShaderUniforms(const TShader& shader, TShaderEffectProgram& effect);
   // A plain white 1 by 1 texture that effects sample for shapes, made once in the shared
@@ -114,9 +117,8 @@ class TShaderVell2DDriver : public TVell2DDriver {
 
   int tried_ = 0;  // 1 once Ready has run
   std::string failure_;
-  TShaderProgram program_;
-  TShaderProgram shapeProgram_;  // the built-in program for untextured vertices
-  const TShaderProgram* drawing_ = &program_;
+  TShaderProgram builtIn_[2][2];  // by textured, then by cut
+  const TShaderProgram* drawing_ = &builtIn_[1][0];
   TShaderVertexBatch batch_;
   GLubyte colour_[4] = {0, 0, 0, 0};
   float xx_ = 1.0f, xy_ = 0.0f, yx_ = 0.0f, yy_ = 1.0f;

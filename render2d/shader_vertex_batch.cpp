@@ -22,7 +22,6 @@ void TShaderVertexBatch::Begin(const TShaderGLApi& gl, const TShaderProgram& pro
   gl.EnableVertexAttribArray(TShaderProgram::kTexCoord);
   gl.EnableVertexAttribArray(TShaderProgram::kColor);
   bound_ = kUnknown;
-  textured_ = -1.0f;
   blank_ = 0;
   quads_ = CurrentContextIsGLES() ? GL_TRIANGLES : kGLQuads;
 }
@@ -31,7 +30,6 @@ void TShaderVertexBatch::UseProgram(const TShaderProgram& program, GLuint blank)
   Flush();
   program_ = &program;
   blank_ = blank;
-  textured_ = -1.0f;
   gl_->UseProgram(program.Program);
 }
 
@@ -70,11 +68,6 @@ void TShaderVertexBatch::AddTriangle(const TShaderVertex& a, const TShaderVertex
 
 void TShaderVertexBatch::Flush() {
   if (count_ == 0) return;
-  const float textured = texture_ != 0 ? 1.0f : 0.0f;
-  if (textured != textured_) {
-    gl_->Uniform1f(program_->Textured, textured);
-    textured_ = textured;
-  }
   const GLuint texture = texture_ != 0 ? texture_ : blank_;
   if (texture != 0 && texture != bound_) {
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -73,6 +73,5 @@ class TShaderVertexBatch {
   GLuint blank_ = 0;
   GLuint buffer_ = 0;
   GLuint bound_ = kUnknown;
-  float textured_ = -1.0f;
   int64_t draws_ = 0;
 };
