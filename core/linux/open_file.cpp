@@ -1,11 +1,21 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/file_system_backend.h"
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  // A folder opens for reading, and what it then answers depends on the file system (ext4 gives
+  // an end past 2 GiB, Emscripten's the folder's size, and reads fail): it is no file.
+  struct stat info;
+  if (file && ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
 }
 
 int64_t OpenFileSize(std::FILE* file) {

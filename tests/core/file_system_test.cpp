@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A moment of the system clock as the file clock's. libc++'s file clock counts from the system
-// clock's epoch and, in Emscripten's, has no from_sys.
-fs::file_time_type FileTimeFromSystem(std::chrono::sys_seconds moment) {
-#if defined(_LIBCPP_VERSION)
-  return fs::file_time_type(
-      std::chrono::duration_cast<fs::file_time_type::duration>(moment.time_since_epoch()));
-#else
-  return fs::file_time_type::clock::from_sys(moment);
-#endif
-}
-
 class FileSystem : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,9 +154,13 @@ TEST_F(FileSystem, QueriesOnRealFiles) {
   EXPECT_EQ(PathByteSize(P("f.bin")), 5);
   EXPECT_EQ(PathByteSize(P("missing")), -1);
   EXPECT_EQ(PathModifiedTime(P("missing")), 0);
+  // Emscripten's libc++ has no from_sys, and its file system under Node.js does not keep a
+  // time set: 10^9 s read back as 2^31 - 1.
+#if !defined(__EMSCRIPTEN__)
   const std::chrono::sys_seconds moment{std::chrono::seconds(1000000000)};
-  fs::last_write_time(At("f.bin"), FileTimeFromSystem(moment));
+  fs::last_write_time(At("f.bin"), fs::file_time_type::clock::from_sys(moment));
   EXPECT_EQ(PathModifiedTime(P("f.bin")), 1000000000);
+#endif
   // Windows keeps only a read-only attribute for files, which the owner's write bit sets.
   const struct {
     const char* name;

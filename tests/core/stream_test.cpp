@@ -445,6 +445,10 @@ TEST_F(FileStream, MatchFileCaseFindsTheSpellingOnDisk) {
 }
 
 TEST_F(FileStream, FilesOf2GiBOrMoreAreRefusedAtOpenWithAWarning) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "Emscripten's file system makes no file of 2 GiB or more: its truncate takes "
+                  "31 bits";
+#endif
   // Sparse files: the sizes take no room on disk.
   for (const std::uintmax_t size : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 32) + 64}) {
     const std::string path = Path("big");
