@@ -324,5 +324,27 @@ class ExampleScreensTest(unittest.TestCase):
                     self.assertIsNone(browser.ExitCode())
 
 
+# GoogleTest programs built as pages (tests/web/): what needs a window and WebGL.
+TEST_PAGES = ["test_render2d_display"]
+
+
+class TestPagesTest(unittest.TestCase):
+    def test_each_test_page_passes(self):
+        for name in TEST_PAGES:
+            with self.subTest(page=name):
+                with TStaticServer(os.path.join(BUILD, "test-pages", name)) as server, \
+                        TBrowser() as browser:
+                    browser.Navigate(server.Url("index.html"))
+                    try:
+                        browser.WaitFor("window.quorvexExitCode !== undefined", 120,
+                                        f"{name} to end")
+                    except Exception as error:
+                        self.fail(f"{error}\n{browser.Describe()}")
+                    log = "\n".join(browser.console)
+                    self.assertEqual(browser.ExitCode(), 0, log[-4000:])
+                    self.assertIn("[  PASSED  ]", log)
+                    self.assertNotIn("[  PASSED  ] 0 tests", log)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
