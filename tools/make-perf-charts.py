@@ -9,8 +9,10 @@ table, before the picture that shows it:
          title "..."; unit "% of one core" -->
 
 series names the table's columns to draw (by their header text), rows (optional) the rows to
-keep by the text of their first cell, title and unit label the chart. Each number is the first
-number in its cell ("68.4 (opengl)" is 68.4). Only the standard library is used.
+keep by the text of their first cell, title and unit label the chart. One table may have several
+charts (figures of different units in rows of their own), their comments and pictures one after
+another under it. Each number is the first number in its cell ("68.4 (opengl)" is 68.4). Only
+the standard library is used.
 
 Usage: python3 tools/make-perf-charts.py [--check]
 With --check, nothing is written; the exit code is 1 when a chart on disk differs from what the
@@ -33,10 +35,15 @@ def cells(line):
 
 
 def table_above(lines, end):
-    """The table that ends nearest above line index end: its header and body rows."""
+    """The table that ends nearest above line index end: its header and body rows. Between
+    them there may be other charts of the same table, each a comment and its picture."""
     i = end - 1
     while i >= 0 and not lines[i].lstrip().startswith("|"):
-        if lines[i].strip() and not lines[i].lstrip().startswith("<!--"):
+        line = lines[i].strip()
+        if line.endswith("-->"):
+            while i > 0 and not lines[i].lstrip().startswith("<!--"):
+                i -= 1
+        elif line and not line.startswith("!["):
             raise ValueError(f"line {end + 1}: a chart comment must follow its table")
         i -= 1
     last = i
