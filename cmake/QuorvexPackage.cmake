@@ -45,7 +45,8 @@ foreach(layer IN LISTS QUORVEX_LAYERS)
 endforeach()
 
 # quorvex_add_assets() and quorvex_package_windows() for games, whether they add the engine with
-# add_subdirectory or find it as an installed package.
+# add_subdirectory or find it as an installed package (quorvex_package_web() comes with
+# EngineTargets.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/QuorvexAssets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QuorvexWindowsPackage.cmake)
 # quorvex_windows_app() likewise, for a game's own Windows program.
@@ -86,6 +87,24 @@ install(FILES cmake/QuorvexWindowsApp.cmake cmake/QuorvexWindowsApp.rc.in
 if(MINGW)
   install(FILES cmake/mingw-w64-x86_64.cmake DESTINATION ${QUORVEX_CMAKE_DIR})
 endif()
+# quorvex_package_web(), which the package config gives on every system (it does nothing
+# outside the web).
+install(FILES cmake/QuorvexWeb.cmake DESTINATION ${QUORVEX_CMAKE_DIR})
+# The web package is a prefix as tools/web/build-deps.sh makes one: the engine's libraries beside
+# the static libraries it uses, their headers and pkg-config files, which a game links with
+# under emcmake, and their licence texts, which a game's page zip carries; and how a web program
+# is linked and packed.
+if(EMSCRIPTEN)
+  install(FILES cmake/QuorvexWebZip.cmake cmake/WebLibraries.cmake
+    cmake/QuorvexWebLibraryFunctions.json cmake/QuorvexWebNodeDup.js
+    DESTINATION ${QUORVEX_CMAKE_DIR})
+  install(DIRECTORY ${QUORVEX_WEB_PREFIX}/lib/ DESTINATION lib FILES_MATCHING PATTERN "*.a"
+    PATTERN "pkgconfig/*.pc" PATTERN "cmake" EXCLUDE PATTERN "libgtest*" EXCLUDE
+    PATTERN "libgmock*" EXCLUDE PATTERN "gtest*" EXCLUDE PATTERN "gmock*" EXCLUDE)
+  install(DIRECTORY ${QUORVEX_WEB_PREFIX}/include/ DESTINATION include PATTERN "gtest" EXCLUDE
+    PATTERN "gmock" EXCLUDE PATTERN "fmt" EXCLUDE)
+  install(DIRECTORY ${QUORVEX_WEB_PREFIX}/share/licenses DESTINATION share)
+endif()
 # A game's page for the web is made from the engine's shell and script (cmake/QuorvexWeb.cmake).
 if(EMSCRIPTEN)
   install(FILES platform/web/shell.html platform/web/page.js DESTINATION ${QUORVEX_CMAKE_DIR}/web)
@@ -105,6 +124,10 @@ endforeach()
 if(WIN32)
   set(QUORVEX_PC_REQUIRES "")
   set(QUORVEX_PC_SYSTEM_LIBS "-lopengl32 -lwinmm -lcomdlg32 -lshell32 -lole32 -luuid -pthread")
+elseif(EMSCRIPTEN)
+  # WebGL comes with emcc; a page's own link options come with cmake/QuorvexWeb.cmake.
+  set(QUORVEX_PC_REQUIRES "")
+  set(QUORVEX_PC_SYSTEM_LIBS "-fexceptions")
 else()
   set(QUORVEX_PC_REQUIRES "x11 gl ")
   set(QUORVEX_PC_SYSTEM_LIBS "-pthread")

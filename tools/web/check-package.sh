@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Checks the engine's web package the way a game outside the tree uses it: installs the engine
+# from a web build folder into a prefix, then builds the guide's game (tests/package) against it
+# with find_package under emcmake, and packs its page. The page is left, for the browser tests
+# to play: <work>/catch/catch/index.html with its script, WebAssembly and packed files, and
+# <work>/catch/catch-web.zip.
+# Usage: bash tools/web/check-package.sh [web build folder, default build-web] [work folder,
+# default <build>/package-check]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build-web}" && pwd)
+work=${2:-$build/package-check}
+source tools/web/emscripten-env.sh
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+echo "== install into $work/prefix"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+if [ -d "$work/prefix/include/quorvex/platform" ]; then
+  echo "platform/ headers were installed" >&2
+  exit 1
+fi
+# The package may move: no path of the build, the sources or the libraries' cache is written in it.
+deps=$(sed -n 's/^QUORVEX_WEB_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+if grep -rl -e "$PWD" -e "$build" -e "$deps" "$work/prefix/lib/cmake" "$work/prefix/lib/pkgconfig"; then
+  echo "the files above name the build's own folders" >&2
+  exit 1
+fi
+for absent in include/gtest include/fmt lib/libgtest.a; do
+  if [ -e "$work/prefix/$absent" ]; then
+    echo "the web package holds $absent, which only the engine's own build uses" >&2
+    exit 1
+  fi
+done
+
+echo "== find_package under emcmake"
+# Emscripten's toolchain looks for packages below its find roots only.
+emcmake cmake -S tests/package -B "$work/catch" -G Ninja -DCMAKE_FIND_ROOT_PATH="$work/prefix" \
+  >"$work/configure.log" 2>&1 || { tail -n 30 "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/catch" -j2 --target catch_zip >"$work/build.log" 2>&1 ||
+  { tail -n 30 "$work/build.log" >&2; exit 1; }
+
+page=$work/catch/catch
+for file in index.html index.js index.wasm index.data; do
+  [ -s "$page/$file" ] || { echo "the page has no $file" >&2; exit 1; }
+done
+# The game's font is packed into the page under its own name.
+grep -q '"/DejaVuSans.ttf"' "$page/index.js" ||
+  { echo "the page does not pack DejaVuSans.ttf" >&2; exit 1; }
+listing=$(unzip -Z1 "$work/catch/catch-web.zip")
+for entry in index.html index.js index.wasm index.data licenses/SDL2/copyright \
+  licenses/emscripten/copyright licenses/dejavu/copyright; do
+  grep -qx "$entry" <<<"$listing" || { echo "catch-web.zip lacks $entry" >&2; exit 1; }
+done
+echo "web package check passed: $page/index.html"
