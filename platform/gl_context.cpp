@@ -69,6 +69,9 @@ struct TContextInfo {
   int32_t height = 0;
   int32_t shownWidth = 0;  // the window's size at the last swap
   int32_t shownHeight = 0;
+  // TGLContexts holding this SDL context: one, except in a page, where SDL answers every
+  // context with Emscripten's one EGL context, and deleting it would take it from all of them.
+  int32_t holders = 0;
 };
 
 std::map<void*, TContextInfo>& Contexts() {
@@ -219,7 +222,9 @@ TGLContext::TGLContext(TWindowHandle window, const TGLContext* share) {
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
   if (context_ != nullptr) {
     window_ = window;
-    Contexts()[context_].buffers = LastBufferRequest();
+    TContextInfo& info = Contexts()[context_];
+    info.buffers = LastBufferRequest();
+    ++info.holders;
   }
   SDL_GL_MakeCurrent(previousWindow, previous);
 }
@@ -243,6 +248,11 @@ TGLContext::~TGLContext() {
 void TGLContext::Reset() {
   if (context_ == nullptr) return;
   auto info = Contexts().find(context_);
+  if (info != Contexts().end() && --info->second.holders > 0) {
+    context_ = nullptr;
+    window_ = 0;
+    return;
+  }
   if (info != Contexts().end() && info->second.framebuffer != 0) {
     // The picture's buffers belong to every context sharing with this one: freed here.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();

@@ -4,15 +4,11 @@
 
 // The main of a GoogleTest program built as a page, for headless Chromium
 // (tools/web/page_tests.py). Only the shader 2D driver's cases run unless a filter is given: the
-// OpenGL 1.1 driver cannot draw in a browser. The outline font's cases are left out too: they
-// free glyph images while the display is open, and freeing a texture then stops the page, since
-// every SDL OpenGL context in a page is Emscripten's one EGL context and the hidden context
-// that holds the textures is no context of its own there. The page ends with exit(), whose code
-// the page reports as window.quorvexExitCode: main's own return would reach nobody once it has
-// slept (platform/return_from_main.h).
+// OpenGL 1.1 driver cannot draw in a browser. The page ends with exit(), whose code the page
+// reports as window.quorvexExitCode: main's own return would reach nobody once it has slept
+// (platform/return_from_main.h).
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (testing::GTEST_FLAG(filter) == "*")
-    testing::GTEST_FLAG(filter) = "*/Shader:-*OutlineTextDisplay*";
+  if (testing::GTEST_FLAG(filter) == "*") testing::GTEST_FLAG(filter) = "*/Shader";
   std::exit(RUN_ALL_TESTS());
 }
