@@ -103,6 +103,10 @@ class TBrowser:
         self.profile = tempfile.mkdtemp(prefix="quorvex-chromium-")
         self.console = []
         self.exceptions = []
+        # The page's alert, confirm and prompt boxes, as (kind, message), in order; each is
+        # answered at once with the next of dialogAnswers (True: OK), or OK when none is left.
+        self.dialogs = []
+        self.dialogAnswers = []
         self._next_id = 0
         self._events = []
         self.process = subprocess.Popen(
@@ -198,6 +202,14 @@ class TBrowser:
         if method == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", "")))
                                          for a in params.get("args", [])))
+        elif method == "Page.javascriptDialogOpening":
+            self.dialogs.append((params.get("type"), params.get("message")))
+            accept = self.dialogAnswers.pop(0) if self.dialogAnswers else True
+            # Not waited for: the answer comes among the events, while the page goes on.
+            self._next_id += 1
+            self.socket.send(json.dumps({"id": self._next_id,
+                                         "method": "Page.handleJavaScriptDialog",
+                                         "params": {"accept": accept}}))
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.exceptions.append(details.get("exception", {}).get("description")
@@ -232,6 +244,15 @@ class TBrowser:
     def ExitCode(self):
         """window.quorvexExitCode: None while the program runs."""
         return self.Evaluate("window.quorvexExitCode")
+
+    def TakeEvents(self):
+        """Takes in the events that came since the last command (console lines, dialogs)."""
+        self.Evaluate("0")
+
+    def Targets(self):
+        """The browser's pages, as their URLs."""
+        return [t.get("url") for t in self.Send("Target.getTargets")["targetInfos"]
+                if t.get("type") == "page"]
 
     def Describe(self):
         """The page's console and uncaught errors, for a failure's message."""

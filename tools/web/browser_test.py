@@ -23,6 +23,8 @@ document.addEventListener('keydown', e => keys.push(e.code + ':' + e.keyCode));
 document.getElementById('c').addEventListener('mousedown',
     e => clicks.push([e.offsetX, e.offsetY, e.button]));
 setTimeout(() => { window.later = 42; }, 300);
+window.askLater = () => setTimeout(() => {
+  window.answers = [confirm('first?'), confirm('second?')]; alert('done'); }, 0);
 document.addEventListener('keydown', e => { if (e.code === 'Escape') window.quorvexExitCode = 0; });
 console.log('tiny page ready');
 </script></body></html>"""
@@ -135,6 +137,16 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(picture.Pixel(10, 50), (255, 0, 0, 255))
         self.assertEqual(picture.Pixel(190, 50), (0, 0, 255, 255))
         self.assertEqual(picture.Count(lambda p: p == (255, 0, 0, 255)), 100 * 100)
+
+    def test_dialogs_are_answered_as_told_and_recorded(self):
+        self.browser.dialogs.clear()
+        self.browser.dialogAnswers = [True, False]
+        self.browser.Evaluate("askLater()")
+        self.assertEqual(self.browser.WaitFor("window.answers", 5), [True, False])
+        # The alert comes in the same task as the answers: an evaluation after them has met it.
+        self.browser.Evaluate("1")
+        self.assertEqual(self.browser.dialogs,
+                         [("confirm", "first?"), ("confirm", "second?"), ("alert", "done")])
 
     def test_a_page_that_is_not_there_fails_to_load(self):
         with self.assertRaisesRegex(BrowserError, "timed out|404|loading"):

@@ -346,5 +346,36 @@ class TestPagesTest(unittest.TestCase):
                     self.assertNotIn("[  PASSED  ] 0 tests", log)
 
 
+class RequestersTest(TPageTest):
+    folder = os.path.join("test-pages", "requesters")
+
+    def Load(self, reload=False):
+        self.browser.dialogAnswers = [True, True, False]
+        super().Load(reload)
+
+    def Said(self, what):
+        self.browser.TakeEvents()
+        return next((line for line in self.browser.console if line.startswith(what)), None)
+
+    def test_notices_and_questions_are_the_browsers_boxes_and_a_url_a_new_tab(self):
+        WaitFor(lambda: self.Said("waiting for a key"), STEP_SECONDS, "the requesters' answers")
+        # Each box shows the application's title, then its text.
+        title = "Quorvex Application\n\n"
+        self.assertEqual(self.browser.dialogs, [("alert", title + "A notice"),
+                                                ("confirm", title + "Go on?"),
+                                                ("confirm", title + "Go on again?")])
+        self.assertEqual(self.Said("confirm accepted"), "confirm accepted [1]")
+        self.assertEqual(self.Said("confirm dismissed"), "confirm dismissed [0]")
+        # Yes, No and Cancel fit neither box: answered Cancel, nothing shown.
+        self.assertEqual(self.Said("proceed"), "proceed [-1]")
+        self.assertEqual(self.Said("file"), "file []")
+        self.assertEqual(self.Said("folder"), "folder []")
+        self.browser.PressKey("Space")
+        self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
+        self.assertEqual(self.Said("url"), "url [asked]")
+        WaitFor(lambda: "http://127.0.0.1:9/quorvex-new-tab" in self.browser.Targets(),
+                STEP_SECONDS, "the new tab")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
