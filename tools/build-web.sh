@@ -14,9 +14,11 @@ deps=${QUORVEX_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvex/web-deps}
 bash tools/web/build-deps.sh "$deps"
 source tools/web/emscripten-env.sh
 # The tests and the build's generators (the font, the game's sounds, the examples' picture) run
-# under this machine's node.
+# under this machine's node. Release: a page's WebAssembly is about 4 MB, where the debug
+# sections of RelWithDebInfo make it 14 MB.
 emcmake cmake -S . -B "$dir" -G Ninja -DQUORVEX_WEB_PREFIX="$deps" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DENGINE_BENCH=OFF "$@"
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DENGINE_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$dir" -j "$(nproc)"
 # get100-web.zip: the game's page as a player's server serves it (quorvex_package_web in app/).
 cmake --build "$dir" --target get100_zip
