@@ -1,5 +1,7 @@
-"""The web build's pages in headless Chromium: GET 100! and the savegame example, played with the
-browser's own mouse and key events and judged by the pixels of screenshots.
+"""The web build's pages in headless Chromium, played with the browser's own mouse and key events
+and judged by the pixels of screenshots, by what the page's audio plays and by the exit code:
+GET 100!, the savegame and music examples, the still examples' screens against their Linux
+screenshots, the requesters, and the GoogleTest programs built as pages (tests/web/).
 
   /usr/bin/python3 tools/web/page_tests.py [build folder]     (default build-web)
 
@@ -56,11 +58,9 @@ class TPageTest(unittest.TestCase):
     def Shot(self):
         return self.browser.Screenshot(self.Canvas())
 
-    def FullScreen(self):
-        return self.browser.Evaluate("document.fullscreenElement === Module.canvas")
-
     def WaitForFullScreen(self, wanted):
-        self.browser.WaitFor(f"(document.fullscreenElement === Module.canvas) === {str(wanted).lower()}",
+        state = "true" if wanted else "false"
+        self.browser.WaitFor(f"(document.fullscreenElement === Module.canvas) === {state}",
                              STEP_SECONDS, "full screen " + ("to begin" if wanted else "to end"))
 
     def WaitForEnd(self):
@@ -97,7 +97,8 @@ def ShowsTitle(p):
 
 
 def ShowsRun(p):
-    return Count(p, RUN_TIME) > 1000 and Count(p, RUN_COUNT) > 10000 and Count(p, TITLE_YELLOW) < 500
+    return (Count(p, RUN_TIME) > 1000 and Count(p, RUN_COUNT) > 10000 and
+            Count(p, TITLE_YELLOW) < 500)
 
 
 class Get100Test(TPageTest):
