@@ -34,7 +34,9 @@ if [ "${1:-}" = web ]; then
     # Debian's Emscripten and the node modules its compiler loads (acorn) from /usr/share/nodejs.
     emscripten
     # The libraries are built for the web from Debian's source packages.
-    dpkg-dev autoconf automake libtool make zip
+    dpkg-dev autoconf automake libtool make
+    # tools/web/check-package.sh reads the page zip's listing.
+    unzip
     # The page's tests run in headless Chromium, driven through the DevTools protocol.
     chromium python3-websocket
   )
