@@ -138,6 +138,8 @@ TRef<TGLImageFrame> TGLImageFrame::BuildFromPixmap(const TRef<TPixmap>& pixmap, 
   UploadTexture(source, flags);
   auto frame = MakeRef<TGLImageFrame>();
   frame->TextureName = name;
+  frame->TextureWidth = tw;
+  frame->TextureHeight = th;
   frame->U1 = static_cast<float>(w) / static_cast<float>(tw);
   frame->V1 = static_cast<float>(h) / static_cast<float>(th);
   return frame;

@@ -29,8 +29,10 @@ class TGLImageFrame : public TImageFrame {
 
   float U0 = 0.0f;  // texture coordinates of the left and top edges
   float V0 = 0.0f;
-  float U1 = 0.0f;  // used width over texture width
-  float V1 = 0.0f;  // used height over texture height
+  float U1 = 0.0f;           // used width over texture width
+  float V1 = 0.0f;           // used height over texture height
+  int32_t TextureWidth = 0;  // in texels, padding included
+  int32_t TextureHeight = 0;
   uint32_t TextureName = 0;
   int32_t ContextSeq = 0;  // ContextGeneration when made; 0 once the texture is released
 };

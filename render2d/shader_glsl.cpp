@@ -52,10 +52,14 @@ void main() {
 )";
 
 // gl_FragCoord counts rows from the bottom of what is drawn into, on the screen and in a
-// render image alike; pixel counts them from the top.
+// render image alike; pixel counts them from the top. imageTexelSize and imageUvMax are the
+// effect's to read: one texel of image in uv, and the uv of the frame's far corner, since
+// padding makes them differ from the frame's own pixel size and from (1, 1).
 constexpr const char* kEffectFragmentBody = R"(uniform sampler2D qx_texture;
 uniform float qx_alphaCut;
 uniform float qx_targetHeight;
+uniform vec2 imageTexelSize;
+uniform vec2 imageUvMax;
 varying vec2 qx_uv;
 varying vec4 qx_colour;
 vec4 effect(vec4 color, sampler2D image, vec2 uv, vec2 pixel);

@@ -10,7 +10,8 @@
 //
 // Vertex attributes: qx_position (pixels, y downwards), qx_texCoord, qx_color. Uniforms:
 // qx_projection (mat4), qx_texture (sampler2D, unit 0), qx_alphaCut (float), qx_targetHeight
-// (float, pixels).
+// (float, pixels); effects also get imageTexelSize and imageUvMax (vec2, uv), named for the
+// game to read.
 
 std::string VertexShaderSource(bool es);
 // A variant of the built-in program's fragment shader: the colour, by the texture when

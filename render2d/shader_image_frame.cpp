@@ -12,6 +12,5 @@ TShaderImageFrame::~TShaderImageFrame() {
 }
 
 void TShaderImageFrame::RenderFrame(float x0, float y0, float x1, float y1, float tx, float ty) {
-  const TGLImageFrame& t = *texture_;
-  driver_.EmitQuad(t.TextureName, x0, y0, x1, y1, tx, ty, t.U0, t.V0, t.U1, t.V1);
+  driver_.EmitQuad(texture_.Get(), x0, y0, x1, y1, tx, ty);
 }

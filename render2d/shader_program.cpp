@@ -98,6 +98,8 @@ std::string TShaderProgram::BuildFrom(const TShaderGLApi& gl, const std::string&
   Projection = gl.GetUniformLocation(program, "qx_projection");
   AlphaCut = gl.GetUniformLocation(program, "qx_alphaCut");
   TargetHeight = gl.GetUniformLocation(program, "qx_targetHeight");
+  ImageTexelSize = gl.GetUniformLocation(program, "imageTexelSize");
+  ImageUvMax = gl.GetUniformLocation(program, "imageUvMax");
   gl.UseProgram(program);
   gl.Uniform1i(gl.GetUniformLocation(program, "qx_texture"), 0);
   gl.UseProgram(0);

@@ -349,10 +349,37 @@ void TShaderVell2DDriver::UseProgram(const TShaderProgram& program) {
   batch_.Flush();
   batch_.UseProgram(program, IsBuiltIn(&program) ? 0 : BlankTexture());
   drawing_ = &program;
+  effectImage_ = kNoEffectImage;
   const TShaderGLApi& gl = *ShaderGLApi();
   gl.UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);
   gl.Uniform1f(program.AlphaCut, alphaCut_);
   gl.Uniform1f(program.TargetHeight, projectionHeight_);
+}
+
+void TShaderVell2DDriver::ForgetTexture(GLuint name) {
+  batch_.ForgetTexture(name);
+  // The name may come back for a texture of another size.
+  if (effectImage_ == name) effectImage_ = kNoEffectImage;
+}
+
+void TShaderVell2DDriver::PrepareEffectImage(const TGLImageFrame* frame) {
+  if (IsBuiltIn(drawing_)) return;
+  const GLuint texture = frame != nullptr ? frame->TextureName : 0;
+  if (texture == effectImage_) return;
+  batch_.Flush();
+  effectImage_ = texture;
+  // Shapes sample the white texture, one texel that covers all of uv.
+  float texel[2] = {1.0f, 1.0f}, uvMax[2] = {1.0f, 1.0f};
+  if (frame != nullptr) {
+    texel[0] = 1.0f / static_cast<float>(frame->TextureWidth);
+    texel[1] = 1.0f / static_cast<float>(frame->TextureHeight);
+    // A render image's rows lie bottom first: its top edge has the larger v.
+    uvMax[0] = std::max(frame->U0, frame->U1);
+    uvMax[1] = std::max(frame->V0, frame->V1);
+  }
+  const TShaderGLApi& gl = *ShaderGLApi();
+  gl.Uniform2f(drawing_->ImageTexelSize, texel[0], texel[1]);
+  gl.Uniform2f(drawing_->ImageUvMax, uvMax[0], uvMax[1]);
 }
 
 void TShaderVell2DDriver::SetShaderUniforms(const TShader& shader, TShaderEffectProgram& effect) {
@@ -458,11 +485,15 @@ void TShaderVell2DDriver::Place(TShaderVertex& v, float x, float y, float tx, fl
   std::copy(colour_, colour_ + 4, v.Color);
 }
 
-void TShaderVell2DDriver::EmitQuad(GLuint texture, float x0, float y0, float x1, float y1, float tx,
-                                   float ty, float u0, float v0, float u1, float v1) {
+void TShaderVell2DDriver::EmitQuad(const TGLImageFrame* frame, float x0, float y0, float x1,
+                                   float y1, float tx, float ty) {
+  const GLuint texture = frame != nullptr ? frame->TextureName : 0;
   // The target's own texture is sampled as it stood after what was drawn into it so far.
   if (texture != 0 && texture == targetTexture_) batch_.Flush();
   PrepareProgramFor(texture != 0);
+  PrepareEffectImage(frame);
+  const float u0 = frame != nullptr ? frame->U0 : 0.0f, v0 = frame != nullptr ? frame->V0 : 0.0f;
+  const float u1 = frame != nullptr ? frame->U1 : 0.0f, v1 = frame != nullptr ? frame->V1 : 0.0f;
   TShaderVertex v[4];
   Place(v[0], x0, y0, tx, ty);
   Place(v[1], x1, y0, tx, ty);
@@ -480,6 +511,7 @@ void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, fl
   Place(corner, x, y, tx, ty);
   if (fan.Corners >= 2) {
     PrepareProgramFor(false);
+    PrepareEffectImage(nullptr);
     batch_.AddTriangle(fan.First, fan.Previous, corner);
   }
   if (fan.Corners == 0) fan.First = corner;
@@ -490,6 +522,7 @@ void TShaderVell2DDriver::AddFanCorner(TFan& fan, float x, float y, float tx, fl
 // Points and lines sit on pixel centres, so that they cover the pixel they name.
 void TShaderVell2DDriver::RenderPoint(float x, float y) {
   PrepareProgramFor(false);
+  PrepareEffectImage(nullptr);
   const float corners[4][2] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
   TShaderVertex v[4];
   for (int k = 0; k < 4; ++k) {
@@ -502,6 +535,7 @@ void TShaderVell2DDriver::RenderPoint(float x, float y) {
 
 void TShaderVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, float tx, float ty) {
   PrepareProgramFor(false);
+  PrepareEffectImage(nullptr);
   TShaderVertex a, b;
   Place(a, x0, y0, tx + 0.5f, ty + 0.5f);
   Place(b, x1, y1, tx + 0.5f, ty + 0.5f);
@@ -541,7 +575,7 @@ void TShaderVell2DDriver::RenderLine(float x0, float y0, float x1, float y1, flo
 }
 
 void TShaderVell2DDriver::RenderRect(float x0, float y0, float x1, float y1, float tx, float ty) {
-  EmitQuad(0, x0, y0, x1, y1, tx, ty, 0, 0, 0, 0);
+  EmitQuad(nullptr, x0, y0, x1, y1, tx, ty);
 }
 
 void TShaderVell2DDriver::RenderOval(float x0, float y0, float x1, float y1, float tx, float ty) {

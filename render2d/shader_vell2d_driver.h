@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render2d/gl_framebuffer.h"
+#include "render2d/gl_image_frame.h"
 #include "render2d/shader.h"
 #include "render2d/shader_effect_program.h"
 #include "render2d/shader_program.h"
@@ -60,12 +61,12 @@ class TShaderVell2DDriver : public TVell2DDriver {
   void ApplyShader(const TRef<TShader>& shader) override;
   void ApplyShaderUniforms(const TShader& shader) override;
 
-  // The local rectangle through the matrix, translated, over the texture's (u0, v0)-(u1, v1)
-  // (texture 0: untextured), in the current colour.
-  void EmitQuad(GLuint texture, float x0, float y0, float x1, float y1, float tx, float ty,
-                float u0, float v0, float u1, float v1);
+  // The local rectangle through the matrix, translated, over the frame (null: untextured), in
+  // the current colour.
+  void EmitQuad(const TGLImageFrame* frame, float x0, float y0, float x1, float y1, float tx,
+                float ty);
   // Draws what is batched over the texture, before it is deleted.
-  void ForgetTexture(GLuint name) { batch_.ForgetTexture(name); }
+  void ForgetTexture(GLuint name);
   // Draws made so far in the process: batching keeps it low.
   int64_t DrawCount() const { return batch_.DrawCount(); }
   // How many quads one draw takes at most, on the current context's OpenGL.
@@ -104,6 +105,10 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // built-in variant for them and the alpha cut draws. A texture change sends the batch anyway,
   // so the switch costs no draw.
   void PrepareProgramFor(bool textured);
+  // Before vertices over the frame (null: a shape) go into the batch while an effect draws:
+  // imageTexelSize and imageUvMax for its texture, set when the texture changes, which sends the
+  // batch anyway.
+  void PrepareEffectImage(const TGLImageFrame* frame);
   // The built-in variant for textured or untextured vertices at the current alpha cut.
   const TShaderProgram& BuiltIn(bool textured) const { return builtIn_[textured][alphaCut_ > 0]; }
   bool IsBuiltIn(const TShaderProgram* program) const;
@@ -135,6 +140,9 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // The game's shader drawing now and its program; null: the built-in program.
   TRef<TShader> shader_;
   TShaderEffectProgram* effect_ = nullptr;
+  // The texture whose image uniforms the effect drawing has (0: the white one), or none yet.
+  static constexpr GLuint kNoEffectImage = ~0u;
+  GLuint effectImage_ = kNoEffectImage;
   GLuint blank_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -302,6 +303,107 @@ TEST_F(ShaderEffects, ARenderImageDrawnThroughAnEffectReadsASecondRenderImage) {
   PaintRect(expected, 40, 46, 16, 16, 0x00FFFF);
   PaintRect(expected, 56, 46, 16, 16, 0x00FF00);
   EXPECT_TRUE(SamePicture("effect-post", Read(), expected));
+}
+
+// A 20 by 12 picture, a texture of 32 by 16, whose every pixel says where it is: red and green
+// by column, blue by row.
+constexpr int kPatternWidth = 20;
+constexpr int kPatternHeight = 12;
+uint32_t PatternColour(int x, int y) {
+  return static_cast<uint32_t>((10 + 10 * x) << 16 | (15 + 10 * x) << 8 | (20 + 20 * y));
+}
+
+// Red from the pixel to the left, green from the one to the right and blue from the one above,
+// each clamped into the frame; up is the sign of v towards the top of the picture.
+TEST_F(ShaderEffects, AnEffectSamplesNeighbouringPixelsOfAPaddedFrameClampedToItsUvRange) {
+  TRef<TPixmap> pattern = SolidPicture(kPatternWidth, kPatternHeight, 0);
+  for (int y = 0; y < kPatternHeight; ++y) {
+    for (int x = 0; x < kPatternWidth; ++x) PaintRect(pattern, x, y, 1, 1, PatternColour(x, y));
+  }
+  TRef<TImage> rendered = CreateRenderImage(kPatternWidth, kPatternHeight, 0);
+  ASSERT_FALSE(rendered == nullptr);
+  SetDrawTarget(rendered);
+  PutPixmap(pattern, 0, 0);
+  SetDrawTarget(nullptr);
+  TRef<TImage> loaded = LoadImageFile(pattern, 0);
+  TRef<TImage> smooth = LoadImageFile(pattern, IMAGE_SMOOTH);
+  ASSERT_FALSE(loaded == nullptr || smooth == nullptr);
+  TRef<TShader> neighbours = Built(Effect(
+      "vec2 t = imageTexelSize;\n"
+      "  vec2 last = imageUvMax - t * 0.5;\n"
+      "  return vec4(texture2D(image, uv - vec2(t.x, 0.0)).r,\n"
+      "              texture2D(image, clamp(uv + vec2(t.x, 0.0), t * 0.5, last)).g,\n"
+      "              texture2D(image, clamp(uv + vec2(0.0, up * t.y), t * 0.5, last)).b, 1.0);",
+      "uniform float up;\n"));
+  ASSERT_FALSE(neighbours == nullptr);
+  SetDrawShader(neighbours);
+  struct Case {
+    const char* Name;
+    TRef<TImage> Image;
+    float Up;  // a render image's rows lie bottom first
+  };
+  // Samples at texel centres read one texel, filtered or not.
+  const Case cases[] = {{"render image", rendered, 1.0f},
+                        {"loaded image", loaded, -1.0f},
+                        {"filtered image", smooth, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetShaderFloat(neighbours, Str("up"), c.Up);
+    ClearGraphics();
+    DrawImageFrame(c.Image, 30, 40, 0);
+    TRef<TPixmap> expected = SolidPicture(kWidth, kHeight, 0);
+    for (int y = 0; y < kPatternHeight; ++y) {
+      for (int x = 0; x < kPatternWidth; ++x) {
+        const uint32_t left = PatternColour(std::max(x - 1, 0), y) & 0xFF0000;
+        const uint32_t right = PatternColour(std::min(x + 1, kPatternWidth - 1), y) & 0x00FF00;
+        const uint32_t above = PatternColour(x, std::max(y - 1, 0)) & 0x0000FF;
+        PaintRect(expected, 30 + x, 40 + y, 1, 1, left | right | above);
+      }
+    }
+    EXPECT_TRUE(SamePicture("effect-neighbours", Read(), expected));
+  }
+}
+
+// Each draw gets the values of its own texture: the frame's size in pixels, imageUvMax over
+// imageTexelSize, and the texture's, one over imageTexelSize, as colours of that many 255ths.
+TEST_F(ShaderEffects, ImageTexelSizeAndImageUvMaxFollowTheTextureOfEachDraw) {
+  TRef<TShader> sizes =
+      Built(Effect("vec2 n = whole > 0.5 ? 1.0 / imageTexelSize : imageUvMax / imageTexelSize;\n"
+                   "  return vec4(n / 255.0, 0.0, 1.0);",
+                   "uniform float whole;\n"));
+  ASSERT_FALSE(sizes == nullptr);
+  TRef<TImage> rendered = CreateRenderImage(20, 12, 0);
+  TRef<TImage> small = LoadImageFile(SolidPicture(3, 5, 0xFFFFFF), 0);
+  TRef<TImage> square = LoadImageFile(SolidPicture(16, 16, 0xFFFFFF), 0);
+  ASSERT_FALSE(rendered == nullptr || small == nullptr || square == nullptr);
+  struct Case {
+    int X, Y;
+    TRef<TImage> Image;  // null: a 4 by 4 rectangle, over the white texture
+    uint32_t Frame, Texture;
+  };
+  const Case cases[] = {
+      {10, 10, rendered, 0x140C00, 0x201000}, {40, 10, small, 0x030500, 0x040800},
+      {50, 10, square, 0x101000, 0x101000},   {70, 10, nullptr, 0x010100, 0x010100},
+      {80, 10, small, 0x030500, 0x040800},
+  };
+  SetDrawShader(sizes);
+  for (float whole : {0.0f, 1.0f}) {
+    SCOPED_TRACE(whole);
+    SetShaderFloat(sizes, Str("whole"), whole);
+    ClearGraphics();
+    TRef<TPixmap> expected = SolidPicture(kWidth, kHeight, 0);
+    for (const Case& c : cases) {
+      if (c.Image == nullptr) {
+        DrawFilledRect(c.X, c.Y, 4, 4);
+      } else {
+        DrawImageFrame(c.Image, c.X, c.Y, 0);
+      }
+      const int w = c.Image == nullptr ? 4 : GetImageWidth(c.Image);
+      const int h = c.Image == nullptr ? 4 : GetImageHeight(c.Image);
+      PaintRect(expected, c.X, c.Y, w, h, whole > 0.5f ? c.Texture : c.Frame);
+    }
+    EXPECT_TRUE(SamePicture("effect-image-sizes", Read(), expected));
+  }
 }
 
 // CTest runs the shader driver's pixel tests once more with QUORVEX_GL_ES=1 and Mesa held to
