@@ -1,7 +1,8 @@
 // A post effect: each frame the scene is drawn into a render image the size of the window, and
-// that image onto the screen through a shader of our own, an old screen's sepia tone and dark
-// lines. The shader's effect function is in old_screen.glsl, a file the build copies beside the
-// program (and packs into its Windows zip). Escape ends the program.
+// that image onto the screen through a shader of our own, an old screen's sepia tone, red
+// slipped a pixel to the right and dark lines. The shader's effect function is in old_screen.glsl,
+// a file the build copies beside the program (and packs into its Windows zip). Escape ends the
+// program.
 #include <quorvex/quorvex.h>
 
 #include <array>

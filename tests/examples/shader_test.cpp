@@ -9,10 +9,10 @@ namespace {
 
 const Rgb kSky{30, 50, 110}, kGround{50, 160, 60}, kWhite{255, 255, 255}, kSun{255, 220, 80};
 
-// What old_screen.glsl makes of a colour on a row of the screen: the sepia tone, and half of
-// it on odd rows.
-Rgb OldScreen(Rgb c, int row) {
-  const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+// What old_screen.glsl makes of a colour on a row of the screen, with red from the pixel to its
+// left: the sepia tone, and half of it on odd rows.
+Rgb OldScreen(Rgb c, Rgb left, int row) {
+  const float r = left.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
   const float share = row % 2 == 1 ? 0.5f : 1.0f;
   const auto channel = [&](float v) {
     return static_cast<int>(std::lround(std::min(v * share, 1.0f) * 255));
@@ -39,43 +39,47 @@ struct Spot {
   int x, y;
   Rgb colour;
   const char* what;
+  Rgb left;  // the scene's colour one pixel to the left
 };
 
 }  // namespace
 
-// On the shader driver each pair of rows shows the scene's colour in sepia, bright then dark;
-// on the OpenGL 1.1 driver, which has no shaders, the scene as drawn, with a note, after one
-// warning.
+// On the shader driver each pair of rows shows the scene's colour in sepia, bright then dark,
+// its red a pixel to the right; on the OpenGL 1.1 driver, which has no shaders, the scene as drawn,
+// with a note, after one warning.
 TEST(ShaderExample, ShowsTheSceneThroughTheShaderFromItsFile) {
   const bool plain = OnTheOpenGL11Driver();
   ExampleRun run("shader");
   ASSERT_TRUE(run.Ready());
   TRef<TPixmap> shot = run.Screenshot();
   ASSERT_TRUE(shot != nullptr);
-  const auto want = [&](Rgb c, int row) { return plain ? c : OldScreen(c, row); };
+  const auto want = [&](Rgb c, Rgb left, int row) { return plain ? c : OldScreen(c, left, row); };
 
   const Spot spots[] = {
-      {320, 300, kSky, "sky"},
-      {320, 430, kGround, "ground"},
-      {80, 190, kWhite, "the sign"},
-      {156, 300, kWhite, "the post"},
-      {530, 90, kSun, "the sun"},
-      {130, 214, {0, 0, 0}, "the sign's text"},
-      {136, 214, kWhite, "between its letters"},
+      {320, 300, kSky, "sky", kSky},
+      {320, 430, kGround, "ground", kGround},
+      {80, 190, kWhite, "the sign", kWhite},
+      {156, 300, kWhite, "the post", kWhite},
+      {530, 90, kSun, "the sun", kSun},
+      {131, 214, {0, 0, 0}, "the sign's text", {0, 0, 0}},
+      {136, 214, kWhite, "between its letters", kWhite},
+      {150, 300, kWhite, "the post's left edge", kSky},
+      {162, 300, kSky, "the sky right of the post", kWhite},
   };
   for (const Spot& s : spots) {
     for (int y = s.y; y < s.y + 2; ++y) {
-      EXPECT_TRUE(Near(PixelAt(shot, s.x, y), want(s.colour, y), 3))
+      const Rgb wanted = want(s.colour, s.left, y);
+      EXPECT_TRUE(Near(PixelAt(shot, s.x, y), wanted, 3))
           << s.what << " at (" << s.x << ", " << y << ") is " << PixelAt(shot, s.x, y)
-          << ", wanted " << want(s.colour, y);
+          << ", wanted " << wanted;
     }
   }
   // Every row down the left edge, past the rows the ball rolls along: row 0 at the top bright.
   int wrongRows = 0, firstWrong = -1;
   for (int y = 0; y < 480; ++y) {
     if (y >= 340 && y < 380) continue;
-    if (!Near(PixelAt(shot, 4, y), want(y < 380 ? kSky : kGround, y), 3) && wrongRows++ == 0)
-      firstWrong = y;
+    const Rgb c = y < 380 ? kSky : kGround;
+    if (!Near(PixelAt(shot, 4, y), want(c, c, y), 3) && wrongRows++ == 0) firstWrong = y;
   }
   EXPECT_EQ(wrongRows, 0) << "first at row " << firstWrong << ": " << PixelAt(shot, 4, firstWrong);
   // The note that there is no effect shows only without one.
