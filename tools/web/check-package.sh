@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the engine's web package the way a game outside the tree uses it: installs the engine
 # from a web build folder into a prefix, then builds the guide's game (tests/package) against it
-# with find_package under emcmake, and packs its page. The page is left, for the browser tests
-# to play: <work>/catch/catch/index.html with its script, WebAssembly and packed files, and
-# <work>/catch/catch-web.zip.
+# with find_package under emcmake, packs its page and plays it in headless Chromium
+# (tools/web/play-package-game.py). The page is left: <work>/catch/catch/index.html with its
+# script, WebAssembly and packed files, and <work>/catch/catch-web.zip.
 # Usage: bash tools/web/check-package.sh [web build folder, default build-web] [work folder,
 # default <build>/package-check]
 set -euo pipefail
@@ -53,4 +53,6 @@ for entry in index.html index.js index.wasm index.data licenses/SDL2/copyright \
   licenses/emscripten/copyright licenses/dejavu/copyright; do
   grep -qx "$entry" <<<"$listing" || { echo "catch-web.zip lacks $entry" >&2; exit 1; }
 done
+# Debian's Python has python3-websocket, which the browser driver uses.
+/usr/bin/python3 tools/web/play-package-game.py "$page"
 echo "web package check passed: $page/index.html"
