@@ -48,11 +48,30 @@ done
 # The game's font is packed into the page under its own name.
 grep -q '"/DejaVuSans.ttf"' "$page/index.js" ||
   { echo "the page does not pack DejaVuSans.ttf" >&2; exit 1; }
-listing=$(unzip -Z1 "$work/catch/catch-web.zip")
-for entry in index.html index.js index.wasm index.data licenses/SDL2/copyright \
-  licenses/emscripten/copyright licenses/dejavu/copyright; do
-  grep -qx "$entry" <<<"$listing" || { echo "catch-web.zip lacks $entry" >&2; exit 1; }
-done
+# A page zip: the page's files at the top, the licence of every library linked in, and
+# DejaVu's where the page packs its font (the game's sounds are its own).
+check_zip() { # zip, then "dejavu" when the page packs a DejaVu font
+  local listing entry
+  listing=$(unzip -Z1 "$1")
+  for entry in index.html index.js index.wasm index.data licenses/SDL2/copyright \
+    licenses/libvorbis/copyright licenses/freetype/FTL.TXT licenses/emscripten/copyright \
+    licenses/fmt/copyright; do
+    grep -qx "$entry" <<<"$listing" || { echo "$1 lacks $entry" >&2; exit 1; }
+  done
+  local packs=0 carries=0
+  [ "${2:-}" = dejavu ] && packs=1
+  grep -qx licenses/dejavu/copyright <<<"$listing" && carries=1
+  if ((packs && !carries)); then
+    echo "$1 lacks DejaVu's licence" >&2
+    exit 1
+  fi
+  if ((carries && !packs)); then
+    echo "$1 carries DejaVu's licence but packs no DejaVu font" >&2
+    exit 1
+  fi
+}
+check_zip "$work/catch/catch-web.zip" dejavu
+check_zip "$build/get100-web.zip"
 # Debian's Python has python3-websocket, which the browser driver uses.
 /usr/bin/python3 tools/web/play-package-game.py "$page"
 echo "web package check passed: $page/index.html"
