@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "graphics/current_graphics.h"
+#include "graphics/frame_log.h"
 #include "graphics/frame_pacing.h"
 #include "graphics/graphics_driver.h"
 #include "platform/clock.h"
@@ -101,6 +102,7 @@ void FlipGraphics(int32_t sync) {
   }
   driver->PresentFrame(sync);
   t.presented = MonotonicNanos();
+  LogFramePresented();
 }
 
 const TFlipTiming& LastFlipTiming() {

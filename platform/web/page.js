@@ -95,6 +95,22 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || [], [mountDataFolder]);
 
+  // For measurements (tools/web/measure-game.py): a page opened with ?quorvex-frame-log has the
+  // program log each frame's time (graphics/frame_log.h) to /tmp/quorvex-frames.txt, which
+  // FS.readFile reads; quorvexRuntimeReady is when the runtime was ready for main, in
+  // performance.now() milliseconds.
+  function askForFrameLog() {
+    if (new URLSearchParams(window.location.search).has('quorvex-frame-log')) {
+      ENV['QUORVEX_FRAME_LOG'] = '/tmp/quorvex-frames.txt';
+    }
+  }
+  Module['preRun'].push(askForFrameLog);
+  var runtimeInitialized = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function () {
+    Module['quorvexRuntimeReady'] = performance.now();
+    if (runtimeInitialized) runtimeInitialized();
+  };
+
   // The runtime's exit: EndProgram and std::exit come here with their code, and so does main's
   // return. The first time main hands the page back to the browser (Asyncify), the runtime takes
   // main's unwound call for a return too; main is only sleeping then, and that call is not an
