@@ -23,10 +23,12 @@ With several rounds each figure is the median of the rounds. The load average is
 beside, since the figures mean little on a busy machine.
 
 Usage: tools/web/measure-game.py [--web FOLDER] [--linux PROGRAM] [--frames N] [--rounds R]
-                                 [--markdown]
+                                 [--markdown] [--profile]
   --web     a web build's folder (default build-web), its page in get100/
   --linux   the native game (default build/bin/get100)
   --markdown  prints the table for docs/performance.md as well
+  --profile   takes a CPU profile of the page's main thread over the window (DevTools' Profiler,
+              a sample each 200 us) and prints the functions taking the most time of their own
 Run with Debian's Python (/usr/bin/python3), which has python3-websocket.
 """
 
@@ -130,7 +132,20 @@ class TCpuWindow:
         return 1000.0 * (last[which] - first[which]) / (f1 - f0)
 
 
-def MeasureBrowser(folder, frames):
+def SelfTimes(profile, frames):
+    """The functions of a DevTools CPU profile by their own time, in ms a frame, most first;
+    "(program)" is the browser's own work on the thread outside JavaScript and WebAssembly
+    (waiting on the GPU process among it), "(idle)" the thread's idle time."""
+    nodes = {node["id"]: node["callFrame"] for node in profile["nodes"]}
+    times = {}
+    for sample, delta in zip(profile["samples"], profile["timeDeltas"]):
+        frame = nodes[sample]
+        name = frame["functionName"] or "(anonymous)"
+        times[name] = times.get(name, 0) + delta / 1e3 / frames
+    return sorted(times.items(), key=lambda item: -item[1])
+
+
+def MeasureBrowser(folder, frames, profile=False):
     with TStaticServer(folder) as server, TBrowser() as browser:
         browser.Navigate(server.Url("index.html?quorvex-frame-log"), STEP_SECONDS)
         read_log = (f"(() => {{ try {{ return FS.readFile({PAGE_LOG!r}, "
@@ -152,6 +167,12 @@ def MeasureBrowser(folder, frames):
                                    "the run's frames")
             cpu.Take(len(Stamps(browser.Evaluate(read_log))),
                      TreeCpuSeconds(browser.process.pid), MainThreadSeconds())
+            if profile and len(cpu.readings) == 1:
+                browser.Send("Profiler.enable")
+                browser.Send("Profiler.setSamplingInterval", {"interval": 200})
+                browser.Send("Profiler.start")
+        if profile:
+            taken = browser.Send("Profiler.stop")["profile"]
         ready = browser.Evaluate("Module.quorvexRuntimeReady")
         if not ShowsRun(browser.Screenshot(box)):
             raise RuntimeError("the page does not show a run after the click")
@@ -164,6 +185,8 @@ def MeasureBrowser(folder, frames):
     figures["cpu_ms"] = cpu.PerFrame(0)
     figures["gpu_process_ms"] = cpu.PerFrame(1)
     figures["main_thread_ms"] = cpu.PerFrame(2)
+    if profile:
+        figures["profile"] = SelfTimes(taken, cpu.readings[-1][0] - cpu.readings[0][0])
     # performance.now() counts from the navigation's start.
     figures["ready_ms"] = ready
     figures["first_frame_ms"] = stamps[0] / 1e6
@@ -310,14 +333,20 @@ def main():
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--markdown", action="store_true")
+    parser.add_argument("--profile", action="store_true")
     args = parser.parse_args()
 
     load_before = os.getloadavg()
     web, native = [], []
     for number in range(args.rounds):
-        web.append(MeasureBrowser(os.path.join(args.web, "get100"), args.frames))
+        web.append(MeasureBrowser(os.path.join(args.web, "get100"), args.frames, args.profile))
         native.append(MeasureLinux(args.linux, args.frames))
+        profile = web[-1].pop("profile", None)
         print(f"round {number + 1}: browser {web[-1]}\n         linux {native[-1]}", flush=True)
+        if profile:
+            print("  the page's main thread over the window, own time in ms a frame:")
+            for name, millis in profile[:12]:
+                print(f"    {millis:7.3f}  {name[:70]}")
     load_after = os.getloadavg()
 
     print(f"\nGET 100!, {args.frames} frames of a run after {WARM_UP_FRAMES} of warm-up, "
