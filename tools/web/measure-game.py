@@ -42,13 +42,20 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import TBrowser, TPicture, TStaticServer, WaitFor  # noqa: E402
-from page_tests import ShowsRun  # noqa: E402
 
 FRAME_MS = 20.0
 TOLERANCE_MS = 2.0
 WARM_UP_FRAMES = 50
 STEP_SECONDS = 60
 PAGE_LOG = "/tmp/quorvex-frames.txt"
+
+
+def ShowsRun(picture):
+    """A run on screen: its "Time:" in (80, 0, 80) and its red count in (0, 0, 80), drawn at
+    alpha 0.75 (page_tests.py checks the same), and the title's yellow gone."""
+    def Count(colour):
+        return picture.Count(lambda p: p[:3] == colour)
+    return Count((60, 0, 60)) > 1000 and Count((0, 0, 60)) > 10000 and Count((191, 191, 0)) < 500
 
 
 def Percentile(values, p):
