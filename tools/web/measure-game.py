@@ -181,8 +181,15 @@ def MeasureBrowser(folder, frames, profile=False):
         if profile:
             taken = browser.Send("Profiler.stop")["profile"]
         ready = browser.Evaluate("Module.quorvexRuntimeReady")
-        if not ShowsRun(browser.Screenshot(box)):
+        # The game opens its display full screen, which the browser grants at the click.
+        full_screen = browser.Evaluate("document.fullscreenElement !== null")
+        if not ShowsRun(browser.Screenshot(browser.ElementBox("#canvas"))):
             raise RuntimeError("the page does not show a run after the click")
+        if full_screen:
+            # The browser keeps the first Escape to leave full screen.
+            browser.PressKey("Escape")
+            browser.WaitFor("document.fullscreenElement === null", STEP_SECONDS,
+                            "full screen to end")
         browser.PressKey("Escape")
         browser.WaitFor("window.quorvexExitCode !== undefined", STEP_SECONDS, "the game to end")
         code = browser.ExitCode()
@@ -192,6 +199,7 @@ def MeasureBrowser(folder, frames, profile=False):
     figures["cpu_ms"] = cpu.PerFrame(0)
     figures["gpu_process_ms"] = cpu.PerFrame(1)
     figures["main_thread_ms"] = cpu.PerFrame(2)
+    figures["full_screen"] = full_screen
     if profile:
         figures["profile"] = SelfTimes(taken, cpu.readings[-1][0] - cpu.readings[0][0])
     # performance.now() counts from the navigation's start.
@@ -356,8 +364,9 @@ def main():
                 print(f"    {millis:7.3f}  {name[:70]}")
     load_after = os.getloadavg()
 
+    screens = sorted({"full screen" if r.pop("full_screen") else "in the page" for r in web})
     print(f"\nGET 100!, {args.frames} frames of a run after {WARM_UP_FRAMES} of warm-up, "
-          f"median of {args.rounds} round(s)")
+          f"median of {args.rounds} round(s); the browser's canvas {' or '.join(screens)}")
     print(f"{'':46} {'browser':>10} {'Linux':>10}")
     for key, label in ROWS:
         print(f"{label:46} {Cell(Median(web, key)):>10} {Cell(Median(native, key)):>10}")
