@@ -298,6 +298,10 @@ class TSdlWindowSystem final : public TWindowSystem {
         PostWindowMessage(window, WMSG_CLOSE, 0, 0);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // A hidden window takes no focus. In a page every window is the one canvas, and each
+        // hears the page's focus; the hidden one of the shared OpenGL context would take it
+        // from the game's display, which then left full screen.
+        if ((SDL_GetWindowFlags(Find(window)) & SDL_WINDOW_HIDDEN) != 0) break;
         ReportFocusChange(window, true);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:

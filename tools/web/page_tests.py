@@ -108,12 +108,15 @@ class Get100Test(TPageTest):
         self.WaitForPicture(ShowsTitle, "the title in red, green and yellow")
         self.assertIsNone(self.browser.ExitCode())
         self.ClickCanvas(400, 300)
+        # The game opens its display full screen, which the browser grants at the first click.
+        self.WaitForFullScreen(True)
         run = self.WaitForPicture(ShowsRun, "the run's time and red count")
         # A hundred green items of 7 by 7 pixels, some overlapping.
         self.assertGreater(Count(run, TITLE_GREEN), 2000)
-        # The game asks for full screen, which the browser grants at the click; headless
-        # Chromium leaves it again at once. An Escape while it lasts would be the browser's.
+        # The browser keeps the first Escape to leave full screen; the run goes on.
+        self.browser.PressKey("Escape")
         self.WaitForFullScreen(False)
+        self.WaitForPicture(ShowsRun, "the run, out of full screen")
         self.assertIsNone(self.browser.ExitCode())
         self.browser.PressKey("Escape")
         self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
@@ -121,15 +124,15 @@ class Get100Test(TPageTest):
             self.browser.Evaluate("document.getElementById('quorvex-status').textContent"),
             "The program has ended.")
 
-    def test_a_key_on_the_title_asks_for_full_screen_and_escape_ends_the_game(self):
+    def test_a_key_on_the_title_asks_for_full_screen_and_escape_after_it_ends_the_game(self):
         self.WaitForPicture(ShowsTitle, "the title")
         self.browser.PressKey("KeyA")
         self.WaitForFullScreen(True)
-        # While full screen lasts, the browser keeps Escape to leave it; headless Chromium may
-        # also end it by itself first, and then this Escape reaches the game. A second Escape
-        # after full screen ends the game in either case.
         self.browser.PressKey("Escape")
         self.WaitForFullScreen(False)
+        self.WaitForPicture(ShowsTitle, "the title, out of full screen")
+        self.assertIsNone(self.browser.ExitCode())
+        # Escape counts while the prompt blinks off too: the press waits for it to come back.
         self.browser.PressKey("Escape")
         self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
 
