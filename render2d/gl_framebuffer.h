@@ -29,8 +29,8 @@ class TGLTargetBinding {
   bool Bind(GLuint texture);
   // Draws to the screen again.
   void Release();
-  // The pixels of the texture's top-left width by height, bottom row first, read through a
-  // framebuffer of their own; the target stays as it was.
+  // The texels of the texture's first width by height, row 0 first (a render image's top row),
+  // read through a framebuffer of their own; the target stays as it was.
   void ReadTexture(GLuint texture, int32_t width, int32_t height, void* rgba);
 
  private:

@@ -1,13 +1,11 @@
 #include "render2d/gl_image_frame.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/exceptions.h"
 #include "graphics/gl_graphics_driver.h"
 #include "graphics/gl_texture.h"
 #include "graphics/open_graphics.h"
-#include "pixmap/pixmap_mirror.h"
 #include "pixmap/pixmap_scale.h"
 #include "platform/opengl.h"
 #include "render2d/gl_render_state.h"
@@ -146,7 +144,5 @@ TRef<TGLImageFrame> TGLImageFrame::BuildFromPixmap(const TRef<TPixmap>& pixmap, 
 }
 
 TRef<TGLImageFrame> TGLImageFrame::BuildTarget(const TRef<TPixmap>& pixmap, int32_t flags) {
-  TRef<TGLImageFrame> frame = BuildFromPixmap(MirrorPixmapY(pixmap), flags & ~IMAGE_MIPCHAIN);
-  std::swap(frame->V0, frame->V1);
-  return frame;
+  return BuildFromPixmap(pixmap, flags & ~IMAGE_MIPCHAIN);
 }

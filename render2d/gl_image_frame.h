@@ -22,9 +22,9 @@ class TGLImageFrame : public TImageFrame {
   // larger than the largest texture accepted is resampled down to it. Raises "Unable to
   // calculate tex size" when not even a 1 by 1 texture is accepted.
   static TRef<TGLImageFrame> BuildFromPixmap(const TRef<TPixmap>& pixmap, int32_t flags);
-  // A frame to draw into through a framebuffer: its rows lie bottom first, as OpenGL draws
-  // them, so its texture coordinates run from V0 at the top edge down to V1 = 0. Without
-  // reduced copies, which drawing would not keep up to date.
+  // A frame to draw into through a framebuffer, its rows top first as a loaded image's: the
+  // drivers draw into it with a projection flipped in y. Without reduced copies, which drawing
+  // would not keep up to date.
   static TRef<TGLImageFrame> BuildTarget(const TRef<TPixmap>& pixmap, int32_t flags);
 
   float U0 = 0.0f;  // texture coordinates of the left and top edges

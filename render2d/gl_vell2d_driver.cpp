@@ -91,7 +91,11 @@ void TGLVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphics) {
 void TGLVell2DDriver::SetProjection(int32_t width, int32_t height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
+  if (targetHeight_ > 0) {
+    glOrtho(0, width, 0, height, -1, 1);
+  } else {
+    glOrtho(0, width, height, 0, -1, 1);
+  }
   glMatrixMode(GL_MODELVIEW);
   glViewport(0, 0, width, height);
 }
@@ -102,6 +106,10 @@ int32_t TGLVell2DDriver::TargetWidth() const {
 
 int32_t TGLVell2DDriver::TargetHeight() const {
   return targetHeight_ > 0 ? targetHeight_ : CurrentGraphicsHeight();
+}
+
+int32_t TGLVell2DDriver::WindowY(int32_t y, int32_t height) const {
+  return targetHeight_ > 0 ? y : TargetHeight() - y - height;
 }
 
 int32_t TGLVell2DDriver::MaxTargetSize() {
@@ -135,7 +143,7 @@ TRef<TPixmap> TGLVell2DDriver::ReadTargetFrame(const TRef<TImageFrame>& frame, i
   if (texture == nullptr || FramebufferApi() == nullptr) return nullptr;
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
   target_.ReadTexture(texture->TextureName, width, height, pixmap->pixels);
-  return MirrorPixmapY(pixmap);
+  return pixmap;
 }
 
 TRef<TImageFrame> TGLVell2DDriver::MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
@@ -204,8 +212,7 @@ void TGLVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int32_t
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  // OpenGL measures y from the bottom.
-  glScissor(x, contextHeight - y - height, width, height);
+  glScissor(x, WindowY(y, height), width, height);
 }
 
 void TGLVell2DDriver::ApplyTransform(float xx, float xy, float yx, float yy) {
@@ -285,13 +292,15 @@ void TGLVell2DDriver::RenderPolygon(std::span<const float> xy, float hx, float h
 void TGLVell2DDriver::RenderPixmap(const TRef<TPixmap>& pixmap, int32_t x, int32_t y) {
   DisableTexturing();
   TOpaqueBlendScope opaque(*this);
-  // OpenGL takes rows bottom first.
-  TRef<TPixmap> rows = MirrorPixmapY(pixmap);
+  // OpenGL takes rows in window order: up the screen, bottom first, but down a target.
+  const bool target = targetHeight_ > 0;
+  TRef<TPixmap> rows = target ? pixmap : MirrorPixmapY(pixmap);
   if (rows->format != PIXFMT_RGBA8888) rows = ConvertPixmapFormat(rows, PIXFMT_RGBA8888);
   // The raster position starts valid at the top-left corner; a bitmap of no pixels then moves
-  // it to the destination's bottom-left, even outside the context.
+  // it to the destination's corner of lowest window y, even outside the context.
   glRasterPos2i(0, 0);
-  glBitmap(0, 0, 0, 0, static_cast<float>(x), static_cast<float>(-y - rows->height), nullptr);
+  const int32_t moveY = target ? y : -y - rows->height;
+  glBitmap(0, 0, 0, 0, static_cast<float>(x), static_cast<float>(moveY), nullptr);
   glDrawPixels(rows->width, rows->height, GL_RGBA, GL_UNSIGNED_BYTE, rows->pixels);
 }
 
@@ -301,9 +310,8 @@ TRef<TPixmap> TGLVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t width, i
   height = std::max(height, 0);
   // Unlike drawing, reading is untouched by the blend and the alpha test.
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
-  glReadPixels(x, TargetHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixmap->pixels);
-  return MirrorPixmapY(pixmap);
+  glReadPixels(x, WindowY(y, height), width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->pixels);
+  return targetHeight_ > 0 ? pixmap : MirrorPixmapY(pixmap);
 }
 
 TRef<TGLVell2DDriver> GLVell2DDriver() {

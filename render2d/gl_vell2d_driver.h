@@ -50,11 +50,15 @@ class TGLVell2DDriver : public TVell2DDriver {
   void ResetContextState(const TRef<TVell2DGraphics>& graphics);
 
  private:
-  // A pixel projection (y downwards) and viewport over width by height.
-  static void SetProjection(int32_t width, int32_t height);
+  // A pixel projection (y downwards) and viewport over width by height; into a target flipped
+  // in y, so that its texture's row 0 is its top row, as a loaded image's.
+  void SetProjection(int32_t width, int32_t height);
   // The height of what is drawn into: the target's, else the context's.
   int32_t TargetHeight() const;
   int32_t TargetWidth() const;
+  // The window y that OpenGL takes for the rectangle's corner: rows run down a target from 0,
+  // up the screen from its bottom.
+  int32_t WindowY(int32_t y, int32_t height) const;
 
   TGLTargetBinding target_;
   int32_t targetWidth_ = 0;  // 0 while drawing to the screen

@@ -51,20 +51,21 @@ void main() {
 }
 )";
 
-// gl_FragCoord counts rows from the bottom of what is drawn into, on the screen and in a
-// render image alike; pixel counts them from the top. imageTexelSize and imageUvMax are the
-// effect's to read: one texel of image in uv, and the uv of the frame's far corner, since
-// padding makes them differ from the frame's own pixel size and from (1, 1).
+// gl_FragCoord counts rows up from the bottom of the screen but down from the top of a render
+// image, drawn into flipped so that its texture's row 0 is its top row; qx_pixelY turns either
+// into pixel, which counts them from the top. imageTexelSize and imageUvMax are the effect's to
+// read: one texel of image in uv, and the uv of the frame's far corner, since padding makes them
+// differ from the frame's own pixel size and from (1, 1).
 constexpr const char* kEffectFragmentBody = R"(uniform sampler2D qx_texture;
 uniform float qx_alphaCut;
-uniform float qx_targetHeight;
+uniform vec2 qx_pixelY;
 uniform vec2 imageTexelSize;
 uniform vec2 imageUvMax;
 varying vec2 qx_uv;
 varying vec4 qx_colour;
 vec4 effect(vec4 color, sampler2D image, vec2 uv, vec2 pixel);
 void main() {
-  vec2 pixel = vec2(gl_FragCoord.x, qx_targetHeight - gl_FragCoord.y);
+  vec2 pixel = vec2(gl_FragCoord.x, qx_pixelY.x + qx_pixelY.y * gl_FragCoord.y);
   vec4 colour = effect(qx_colour, qx_texture, qx_uv, pixel);
   if (colour.a < qx_alphaCut) discard;
   gl_FragColor = colour;

@@ -9,8 +9,8 @@
 // may use any other name.
 //
 // Vertex attributes: qx_position (pixels, y downwards), qx_texCoord, qx_color. Uniforms:
-// qx_projection (mat4), qx_texture (sampler2D, unit 0), qx_alphaCut (float), qx_targetHeight
-// (float, pixels); effects also get imageTexelSize and imageUvMax (vec2, uv), named for the
+// qx_projection (mat4), qx_texture (sampler2D, unit 0), qx_alphaCut (float), qx_pixelY
+// (vec2, pixels); effects also get imageTexelSize and imageUvMax (vec2, uv), named for the
 // game to read.
 
 std::string VertexShaderSource(bool es);

@@ -97,7 +97,7 @@ std::string TShaderProgram::BuildFrom(const TShaderGLApi& gl, const std::string&
   Program = program;
   Projection = gl.GetUniformLocation(program, "qx_projection");
   AlphaCut = gl.GetUniformLocation(program, "qx_alphaCut");
-  TargetHeight = gl.GetUniformLocation(program, "qx_targetHeight");
+  PixelY = gl.GetUniformLocation(program, "qx_pixelY");
   ImageTexelSize = gl.GetUniformLocation(program, "imageTexelSize");
   ImageUvMax = gl.GetUniformLocation(program, "imageUvMax");
   gl.UseProgram(program);

@@ -16,7 +16,7 @@ struct TShaderProgram {
   GLuint Program = 0;
   GLint Projection = -1;      // mat4, pixels (y downwards) to clip space
   GLint AlphaCut = -1;        // float, fragments with less alpha are discarded
-  GLint TargetHeight = -1;    // float, the height drawn into in pixels (effects only)
+  GLint PixelY = -1;          // vec2, pixel.y from gl_FragCoord.y, offset and sign (effects only)
   GLint ImageTexelSize = -1;  // vec2, one texel of the drawn texture in uv (effects only)
   GLint ImageUvMax = -1;      // vec2, the uv of the drawn frame's far corner (effects only)
 

@@ -174,14 +174,19 @@ void TShaderVell2DDriver::ResetContextState(const TRef<TVell2DGraphics>& graphic
 }
 
 void TShaderVell2DDriver::SetProjection(int32_t width, int32_t height) {
-  // The matrix glOrtho(0, width, height, 0, -1, 1) makes, so vertices land where they do
-  // through the OpenGL 1.1 driver. Column by column.
+  // The matrix glOrtho(0, width, height, 0, -1, 1) makes on the screen and glOrtho(0, width, 0,
+  // height, -1, 1) in a target, so vertices land where they do through the OpenGL 1.1 driver.
+  // Column by column.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float projection[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+  // Window y grows with pixel y in a target, against it on the screen.
+  const float up = targetHeight_ > 0 ? 1.0f : -1.0f;
+  const float sy = 2.0f * up / h;
+  const float projection[16] = {2.0f / w, 0, 0, 0, 0, sy, 0, 0, 0, 0, -1, 0, -1, -up, 0, 1};
   std::copy(projection, projection + 16, projection_);
-  projectionHeight_ = h;
+  pixelY_[0] = targetHeight_ > 0 ? 0.0f : h;
+  pixelY_[1] = up;
   ShaderGLApi()->UniformMatrix4fv(drawing_->Projection, 1, GL_FALSE, projection_);
-  ShaderGLApi()->Uniform1f(drawing_->TargetHeight, projectionHeight_);
+  ShaderGLApi()->Uniform2f(drawing_->PixelY, pixelY_[0], pixelY_[1]);
   glViewport(0, 0, width, height);
 }
 
@@ -191,6 +196,10 @@ int32_t TShaderVell2DDriver::TargetWidth() const {
 
 int32_t TShaderVell2DDriver::TargetHeight() const {
   return targetHeight_ > 0 ? targetHeight_ : CurrentGraphicsHeight();
+}
+
+int32_t TShaderVell2DDriver::WindowY(int32_t y, int32_t height) const {
+  return targetHeight_ > 0 ? y : TargetHeight() - y - height;
 }
 
 int32_t TShaderVell2DDriver::MaxTargetSize() {
@@ -235,7 +244,7 @@ TRef<TPixmap> TShaderVell2DDriver::ReadTargetFrame(const TRef<TImageFrame>& fram
   batch_.Flush();
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
   target_.ReadTexture(shaderFrame->Texture()->TextureName, width, height, pixmap->pixels);
-  return MirrorPixmapY(pixmap);
+  return pixmap;
 }
 
 TRef<TImageFrame> TShaderVell2DDriver::MakeImageFrame(const TRef<TPixmap>& pixmap, int32_t flags) {
@@ -353,7 +362,7 @@ void TShaderVell2DDriver::UseProgram(const TShaderProgram& program) {
   const TShaderGLApi& gl = *ShaderGLApi();
   gl.UniformMatrix4fv(program.Projection, 1, GL_FALSE, projection_);
   gl.Uniform1f(program.AlphaCut, alphaCut_);
-  gl.Uniform1f(program.TargetHeight, projectionHeight_);
+  gl.Uniform2f(program.PixelY, pixelY_[0], pixelY_[1]);
 }
 
 void TShaderVell2DDriver::ForgetTexture(GLuint name) {
@@ -373,9 +382,8 @@ void TShaderVell2DDriver::PrepareEffectImage(const TGLImageFrame* frame) {
   if (frame != nullptr) {
     texel[0] = 1.0f / static_cast<float>(frame->TextureWidth);
     texel[1] = 1.0f / static_cast<float>(frame->TextureHeight);
-    // A render image's rows lie bottom first: its top edge has the larger v.
-    uvMax[0] = std::max(frame->U0, frame->U1);
-    uvMax[1] = std::max(frame->V0, frame->V1);
+    uvMax[0] = frame->U1;
+    uvMax[1] = frame->V1;
   }
   const TShaderGLApi& gl = *ShaderGLApi();
   gl.Uniform2f(drawing_->ImageTexelSize, texel[0], texel[1]);
@@ -458,8 +466,7 @@ void TShaderVell2DDriver::ApplyViewport(int32_t x, int32_t y, int32_t width, int
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  // OpenGL measures y from the bottom.
-  glScissor(x, contextHeight - y - height, width, height);
+  glScissor(x, WindowY(y, height), width, height);
 }
 
 void TShaderVell2DDriver::ApplyTransform(float xx, float xy, float yx, float yy) {
@@ -643,9 +650,8 @@ TRef<TPixmap> TShaderVell2DDriver::ReadPixmap(int32_t x, int32_t y, int32_t widt
   width = std::max(width, 0);
   height = std::max(height, 0);
   TRef<TPixmap> pixmap = TPixmap::Allocate(width, height, PIXFMT_RGBA8888, 4);
-  glReadPixels(x, TargetHeight() - height - y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixmap->pixels);
-  return MirrorPixmapY(pixmap);
+  glReadPixels(x, WindowY(y, height), width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->pixels);
+  return targetHeight_ > 0 ? pixmap : MirrorPixmapY(pixmap);
 }
 
 TRef<TShaderVell2DDriver> ShaderVell2DDriver() {

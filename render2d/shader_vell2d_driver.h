@@ -80,11 +80,15 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // OpenGL 1.1 driver.
   TRef<TGraphics> Adopt(const TRef<TGraphics>& backend);
   void ResetContextState(const TRef<TVell2DGraphics>& graphics);
-  // A pixel projection (y downwards) and viewport over width by height.
+  // A pixel projection (y downwards) and viewport over width by height; into a target flipped
+  // in y, so that its texture's row 0 is its top row, as a loaded image's.
   void SetProjection(int32_t width, int32_t height);
   // The size of what is drawn into: the target's, else the context's.
   int32_t TargetWidth() const;
   int32_t TargetHeight() const;
+  // The window y that OpenGL takes for the rectangle's corner: rows run down a target from 0,
+  // up the screen from its bottom.
+  int32_t WindowY(int32_t y, int32_t height) const;
   // The local point through the matrix, translated.
   void Place(TShaderVertex& v, float x, float y, float tx, float ty) const;
   // A triangle fan, corner by corner, drawn as triangles since one batch holds many primitives.
@@ -97,7 +101,7 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // each makes a triangle with the first corner and the one before.
   void AddFanCorner(TFan& fan, float x, float y, float tx, float ty);
   // Draws what follows through the effect (null: the built-in program), with the projection,
-  // alpha cut and target height the driver keeps.
+  // alpha cut and pixel rows the driver keeps.
   void UseProgramOf(TShaderEffectProgram* effect);
   // Draws what follows through the program, given what the driver keeps.
   void UseProgram(const TShaderProgram& program);
@@ -136,7 +140,7 @@ class TShaderVell2DDriver : public TVell2DDriver {
   // What the program drawing was given, for a program switched to.
   float projection_[16] = {};
   float alphaCut_ = 0.0f;
-  float projectionHeight_ = 0.0f;
+  float pixelY_[2] = {0.0f, 1.0f};  // an effect's pixel.y is [0] + [1] * gl_FragCoord.y
   // The game's shader drawing now and its program; null: the built-in program.
   TRef<TShader> shader_;
   TShaderEffectProgram* effect_ = nullptr;

@@ -11,9 +11,12 @@
 #include "render2d/draw_primitives.h"
 #include "render2d/draw_state.h"
 #include "render2d/draw_state_scope.h"
+#include "render2d/gl_framebuffer.h"
+#include "render2d/gl_image_frame.h"
 #include "render2d/image_drawing.h"
 #include "render2d/image_functions.h"
 #include "render2d/render_image.h"
+#include "render2d/shader_image_frame.h"
 
 namespace {
 
@@ -82,6 +85,89 @@ TEST_P(RenderImagePixels, ASceneDrawnIntoATargetShowsScaledWithSharpPixelsOnTheS
   EXPECT_TRUE(SamePicture("target-pixels", pixels, MarksPicture()));
   EXPECT_EQ(static_cast<const uint8_t*>(pixels->pixels)[4 * 8 + 3], 0);
   EXPECT_EQ(static_cast<const uint8_t*>(pixels->pixels)[3], 255);
+}
+
+// The texels of the target's texture from its row 0 on, as OpenGL holds them.
+TRef<TPixmap> TextureRows(const TRef<TImage>& target) {
+  TRef<TImageFrame> frame = target->ResolveFrame(0);
+  TRef<TGLImageFrame> texture = frame.As<TGLImageFrame>();
+  if (TRef<TShaderImageFrame> shaded = frame.As<TShaderImageFrame>()) texture = shaded->Texture();
+  TRef<TPixmap> rows =
+      TPixmap::Allocate(GetImageWidth(target), GetImageHeight(target), PIXFMT_RGBA8888, 4);
+  if (texture != nullptr) {
+    TGLTargetBinding().ReadTexture(texture->TextureName, rows->width, rows->height, rows->pixels);
+  }
+  return rows;
+}
+
+// Row 0 of the texture is the top row, as in a loaded image's, so that an effect reads both
+// alike.
+TEST_P(RenderImagePixels, ItsTextureHoldsTheTopRowFirstAsALoadedImagesDoes) {
+  TRef<TImage> target = CreateRenderImage(kSide, kSide, 0);
+  ASSERT_FALSE(target == nullptr);
+  SetDrawTarget(target);
+  DrawMarks();
+  SetDrawTarget(nullptr);
+  EXPECT_TRUE(SamePicture("target-texture", TextureRows(target), MarksPicture()));
+}
+
+// Shapes of every kind, a pixel copy and a turned image over a cleared part of the viewport;
+// one rectangle's edges fall on pixel centres, where the rasterizer's fill rule decides. Lines
+// that run more down than across are left out: Mesa draws their first pixel on the screen but
+// not in a framebuffer for one of the two directions, whichever way up the target is drawn.
+void DrawScene(int width, int height, const TRef<TImage>& picture) {
+  SetClearColor(0, 0, 0);
+  ClearGraphics();
+  SetViewportRect(3, 5, 30, 20);
+  SetClearColor(0, 0, 90);
+  ClearGraphics();
+  SetViewportRect(0, 0, width, height);
+  SetDrawColor(255, 0, 0);
+  DrawFilledRect(2, 2, 7, 5);
+  DrawFilledRect(10.5f, 30.5f, 5, 4);
+  SetDrawColor(0, 255, 0);
+  DrawFilledOval(30, 3, 11, 9);
+  DrawFilledOval(45, 2, 10, 10);
+  SetDrawColor(255, 255, 0);
+  const float triangle[] = {2.5f, 30.0f, 20.0f, 26.5f, 9.0f, 44.0f};
+  DrawPolygon(triangle);
+  SetDrawColor(0, 255, 255);
+  DrawSegment(0, 47, 63, 20, 1);
+  DrawSegment(60, 10, 20, 16, 0);
+  DrawSegment(20, 12, 40, 12, 1);
+  SetDrawLineWidth(3);
+  DrawSegment(24, 30, 36, 37, 1);
+  SetDrawLineWidth(1);
+  SetDrawColor(255, 0, 255);
+  DrawPoint(0, 0);
+  DrawPoint(63, 47);
+  DrawPoint(40, 20);
+  TRef<TPixmap> copy = SolidPicture(5, 3, 0x804020);
+  PaintRect(copy, 0, 0, 5, 1, 0x2040FF);
+  PutPixmap(copy, 55, 40);
+  SetDrawColor(255, 255, 255);
+  SetDrawRotationScale(30, 2, 2);
+  DrawImageFrame(picture, 44, 26, 0);
+  SetDrawRotationScale(0, 1, 1);
+}
+
+// A game sees the same picture whether it draws into a render image or onto the screen.
+TEST_P(RenderImagePixels, ASceneComesOutTheSameInATargetAsOnTheScreen) {
+  constexpr int kSceneWidth = 64, kSceneHeight = 48;
+  TRef<TPixmap> pattern = SolidPicture(4, 3, 0xFF8000);
+  PaintRect(pattern, 0, 0, 1, 3, 0x0080FF);
+  PaintRect(pattern, 1, 2, 3, 1, 0xFFFFFF);
+  TRef<TImage> picture = LoadImageFile(pattern, 0);
+  TRef<TImage> target = CreateRenderImage(kSceneWidth, kSceneHeight, 0);
+  ASSERT_FALSE(picture == nullptr || target == nullptr);
+  DrawScene(kWidth, kHeight, picture);
+  TRef<TPixmap> screen = Read(0, 0, kSceneWidth, kSceneHeight);
+  SetDrawTarget(target);
+  DrawScene(kSceneWidth, kSceneHeight, picture);
+  EXPECT_TRUE(
+      SamePicture("scene-captured", CapturePixmap(0, 0, kSceneWidth, kSceneHeight), screen));
+  SetDrawTarget(nullptr);
+  EXPECT_TRUE(SamePicture("scene-target", LockImagePixels(target, 0, 1, 0), screen));
 }
 
 // Turned a quarter clockwise: the target's x runs down the screen, its y to the left.

@@ -314,7 +314,7 @@ uint32_t PatternColour(int x, int y) {
 }
 
 // Red from the pixel to the left, green from the one to the right and blue from the one above,
-// each clamped into the frame; up is the sign of v towards the top of the picture.
+// each clamped into the frame. Every kind of image lies top row first, so one effect serves all.
 TEST_F(ShaderEffects, AnEffectSamplesNeighbouringPixelsOfAPaddedFrameClampedToItsUvRange) {
   TRef<TPixmap> pattern = SolidPicture(kPatternWidth, kPatternHeight, 0);
   for (int y = 0; y < kPatternHeight; ++y) {
@@ -328,27 +328,23 @@ TEST_F(ShaderEffects, AnEffectSamplesNeighbouringPixelsOfAPaddedFrameClampedToIt
   TRef<TImage> loaded = LoadImageFile(pattern, 0);
   TRef<TImage> smooth = LoadImageFile(pattern, IMAGE_SMOOTH);
   ASSERT_FALSE(loaded == nullptr || smooth == nullptr);
-  TRef<TShader> neighbours = Built(Effect(
-      "vec2 t = imageTexelSize;\n"
-      "  vec2 last = imageUvMax - t * 0.5;\n"
-      "  return vec4(texture2D(image, uv - vec2(t.x, 0.0)).r,\n"
-      "              texture2D(image, clamp(uv + vec2(t.x, 0.0), t * 0.5, last)).g,\n"
-      "              texture2D(image, clamp(uv + vec2(0.0, up * t.y), t * 0.5, last)).b, 1.0);",
-      "uniform float up;\n"));
+  TRef<TShader> neighbours = Built(
+      Effect("vec2 t = imageTexelSize;\n"
+             "  vec2 last = imageUvMax - t * 0.5;\n"
+             "  return vec4(texture2D(image, uv - vec2(t.x, 0.0)).r,\n"
+             "              texture2D(image, clamp(uv + vec2(t.x, 0.0), t * 0.5, last)).g,\n"
+             "              texture2D(image, clamp(uv - vec2(0.0, t.y), t * 0.5, last)).b, 1.0);"));
   ASSERT_FALSE(neighbours == nullptr);
   SetDrawShader(neighbours);
   struct Case {
     const char* Name;
     TRef<TImage> Image;
-    float Up;  // a render image's rows lie bottom first
   };
   // Samples at texel centres read one texel, filtered or not.
-  const Case cases[] = {{"render image", rendered, 1.0f},
-                        {"loaded image", loaded, -1.0f},
-                        {"filtered image", smooth, -1.0f}};
+  const Case cases[] = {
+      {"render image", rendered}, {"loaded image", loaded}, {"filtered image", smooth}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetShaderFloat(neighbours, Str("up"), c.Up);
     ClearGraphics();
     DrawImageFrame(c.Image, 30, 40, 0);
     TRef<TPixmap> expected = SolidPicture(kWidth, kHeight, 0);
