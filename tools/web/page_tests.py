@@ -329,7 +329,7 @@ class ExampleScreensTest(unittest.TestCase):
 
 
 # GoogleTest programs built as pages (tests/web/): what needs a window and WebGL.
-TEST_PAGES = ["test_render2d_display"]
+TEST_PAGES = ["test_render2d_display", "test_render2d_gl"]
 
 
 class TestPagesTest(unittest.TestCase):

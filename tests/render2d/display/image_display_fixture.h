@@ -25,6 +25,7 @@ class ImageDisplay : public ::testing::TestWithParam<TDrawDriverCase> {
   }
 
   void Open(int w, int h) {
+    if (const char* why = WhyDriverCannotDrawHere(GetParam().Driver())) GTEST_SKIP() << why;
     InitGLVell2DModule();
     SetGraphicsDriverDefault(GetParam().Driver(), GFX_BACKBUFFER);
     ASSERT_FALSE(OpenGraphics(w, h, 0, 0, 0) == nullptr);

@@ -13,6 +13,7 @@ namespace {
 using DrawContexts = EachDriverDrawing;
 
 TEST_P(DrawContexts, EachContextGetsItsStateBackAndDrawsFramesMadeInAnother) {
+  if (kDisplayLacks.SecondWindow) GTEST_SKIP() << kDisplayLacks.SecondWindow;
   SetDrawColor(255, 0, 0);
   SetDrawBlend(BLEND_OPAQUE);
   TRef<TPixmap> picture = SolidPicture(8, 8, 0x3366CC);

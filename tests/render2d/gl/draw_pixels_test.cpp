@@ -19,6 +19,7 @@ TRef<TObject> CountFlip(int32_t, TRef<TObject> data, TRef<TObject>) {
 }
 
 TEST(DrawPixelsStartUp, TheModuleInstallsTheDriverAndAFreshContextIsClearedAndPresentedTwice) {
+  if (const char* why = WhyDriverCannotDrawHere(GLVell2DDriver())) GTEST_SKIP() << why;
   InitGLVell2DModule();
   EXPECT_TRUE(CurrentGraphicsDriver() == GLVell2DDriver());
   EXPECT_EQ(GLVell2DDriver()->ToString(), Str("OpenGL"));

@@ -38,6 +38,26 @@ inline std::string DrawDriverCaseName(const ::testing::TestParamInfo<TDrawDriver
   return info.param.Name;
 }
 
+// What this system's display lacks, each with the reason its tests skip (nullptr where it has
+// it). In a page WebGL is OpenGL ES 2.0, without the fixed-function pipeline of the OpenGL 1.1
+// driver, so only the shader driver's cases run; and every window is the page's one canvas.
+struct TDisplayLacks {
+  const char* OpenGL11;
+  const char* SecondWindow;
+};
+#if defined(__EMSCRIPTEN__)
+inline constexpr TDisplayLacks kDisplayLacks{
+    "the browser's WebGL has no OpenGL 1.1",
+    "a page's windows share its one canvas: a second one draws over the first"};
+#else
+inline constexpr TDisplayLacks kDisplayLacks{nullptr, nullptr};
+#endif
+
+// Why a driver cannot draw on this system, or nullptr.
+inline const char* WhyDriverCannotDrawHere(const TRef<TVell2DDriver>& driver) {
+  return driver == GLVell2DDriver() ? kDisplayLacks.OpenGL11 : nullptr;
+}
+
 // A 200 by 150 window opened through a 2D driver, installed over the start-up's OpenGL one and
 // given back to it afterwards.
 class DrawingOn : public ::testing::Test {
@@ -48,6 +68,7 @@ class DrawingOn : public ::testing::Test {
   virtual TRef<TVell2DDriver> Driver() const = 0;
 
   void SetUp() override {
+    if (const char* why = WhyDriverCannotDrawHere(Driver())) GTEST_SKIP() << why;
     InitGLVell2DModule();
     SetGraphicsDriverDefault(Driver(), GFX_BACKBUFFER);
     graphics = OpenGraphics(kWidth, kHeight, 0, 0, 0);

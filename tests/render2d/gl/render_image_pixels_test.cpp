@@ -269,6 +269,7 @@ TEST_P(RenderImagePixels, CollisionSeesThePixelsDrawnIntoTheTarget) {
 
 // Each context keeps its own target; another context draws the image and its own screen.
 TEST_P(RenderImagePixels, AContextGetsItsTargetBackAfterAnotherWasCurrent) {
+  if (kDisplayLacks.SecondWindow) GTEST_SKIP() << kDisplayLacks.SecondWindow;
   TRef<TImage> target = CreateRenderImage(kSide, kSide, 0);
   ASSERT_FALSE(target == nullptr);
   SetDrawTarget(target);

@@ -52,6 +52,14 @@ void ExpectOneWarning(const std::string& warnings, const std::string& start,
     EXPECT_NE(warnings.find(part), std::string::npos) << warnings;
 }
 
+// Whether a compiler's message places an error on that line of the source: Mesa writes
+// "0:<line>(<column>)", a browser's WebGL "0:<line>:".
+bool NamesLine(const std::string& warnings, int line) {
+  const std::string mark = "0:" + std::to_string(line);
+  return warnings.find(mark + "(") != std::string::npos ||
+         warnings.find(mark + ":") != std::string::npos;
+}
+
 TEST_F(ShaderEffects, AConstantColourEffectPaintsShapesNotPixelCopiesAndNullEndsIt) {
   // Precision qualifiers are GLSL ES's; desktop OpenGL takes them too.
   TRef<TShader> shader =
@@ -172,14 +180,15 @@ TEST_F(ShaderEffects, UniformCallsOnNoShaderOrTooManyImagesRaise) {
 TEST_F(ShaderEffects, ASourceThatDoesNotBuildAnswersNullWithOneWarningAtItsOwnLine) {
   struct Case {
     std::string Source;
+    int Line;            // of the source, named in the compiler's message; 0 for none
     const char* Quoted;  // in the compiler's or linker's message
   };
   const Case cases[] = {
-      {Effect("return color * undeclared;"), "0:2("},
-      {"// a comment\n\n" + Effect("vec3 c = color;\n  return vec4(c, 1.0);"), "0:4("},
-      {Effect("return color", "uniform float a;\n"), "0:4("},
-      {"#version 120\n" + Effect("return color;"), "#version"},
-      {"vec4 other() { return vec4(1.0); }\n", "effect"},
+      {Effect("return color * undeclared;"), 2, "undeclared"},
+      {"// a comment\n\n" + Effect("vec3 c = color;\n  return vec4(c, 1.0);"), 4, ""},
+      {Effect("return color", "uniform float a;\n"), 4, ""},
+      {"#version 120\n" + Effect("return color;"), 0, "#version"},
+      {"vec4 other() { return vec4(1.0); }\n", 0, "effect"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
@@ -187,6 +196,7 @@ TEST_F(ShaderEffects, ASourceThatDoesNotBuildAnswersNullWithOneWarningAtItsOwnLi
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(shader == nullptr) << c.Source;
     ExpectOneWarning(warnings, "CreateShader: ", {c.Quoted});
+    EXPECT_TRUE(c.Line == 0 || NamesLine(warnings, c.Line)) << warnings;
   }
 }
 
@@ -209,8 +219,9 @@ TEST_F(ShaderEffects, LoadShaderReadsAFileAndNamesItWhenItFails) {
 
   testing::internal::CaptureStderr();
   EXPECT_TRUE(LoadShader(Str(bad)) == nullptr);
-  ExpectOneWarning(testing::internal::GetCapturedStderr(), "cannot load shader",
-                   {"broken.glsl", "0:4("});
+  const std::string broken = testing::internal::GetCapturedStderr();
+  ExpectOneWarning(broken, "cannot load shader", {"broken.glsl"});
+  EXPECT_TRUE(NamesLine(broken, 4)) << broken;
   testing::internal::CaptureStderr();
   EXPECT_TRUE(LoadShader(Str(folder.File("missing.glsl"))) == nullptr);
   ExpectOneWarning(testing::internal::GetCapturedStderr(), "cannot load shader",
@@ -403,9 +414,10 @@ TEST_F(ShaderEffects, ImageTexelSizeAndImageUvMaxFollowTheTextureOfEachDraw) {
 }
 
 // CTest runs the shader driver's pixel tests once more with QUORVEX_GL_ES=1 and Mesa held to
-// OpenGL ES 2.0: they must really have run there.
+// OpenGL ES 2.0, and a page's WebGL 1 is OpenGL ES 2.0: they must really have run there.
 TEST_F(ShaderEffects, WithQuorvexGLESTheDisplayIsOpenGLES2) {
-  if (std::getenv("QUORVEX_GL_ES") == nullptr) GTEST_SKIP() << "needs QUORVEX_GL_ES=1";
+  if (std::getenv("QUORVEX_GL_ES") == nullptr && kDisplayLacks.OpenGL11 == nullptr)
+    GTEST_SKIP() << "needs QUORVEX_GL_ES=1 or a page";
   EXPECT_TRUE(CurrentContextIsGLES());
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   ASSERT_NE(version, nullptr);
