@@ -278,8 +278,7 @@ class TBrowser:
         "F1": ("F1", 112), "F11": ("F11", 122),
     }
 
-    def PressKey(self, code):
-        """Presses and releases a key given by its DOM code ("Escape", "KeyA", "Digit1")."""
+    def _KeyEvent(self, kind, code):
         if code in self._KEYS:
             key, vk = self._KEYS[code]
         elif code.startswith("Key") and len(code) == 4:
@@ -289,14 +288,31 @@ class TBrowser:
         else:
             raise BrowserError(f"no key named {code}")
         text = key if len(key) == 1 else ""
-        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
-        if text:
-            down["text"] = text
-        self.Send("Input.dispatchKeyEvent", down)
-        self.Send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                             "windowsVirtualKeyCode": vk,
-                                             "nativeVirtualKeyCode": vk})
+        event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                 "nativeVirtualKeyCode": vk}
+        if kind == "keyDown":
+            if text:
+                event["text"] = text
+            else:
+                event["type"] = "rawKeyDown"
+        self.Send("Input.dispatchKeyEvent", event)
+
+    def KeyDown(self, code):
+        """Presses a key given by its DOM code ("Escape", "KeyA", "Digit1") and holds it."""
+        self._KeyEvent("keyDown", code)
+
+    def KeyUp(self, code):
+        self._KeyEvent("keyUp", code)
+
+    def PressKey(self, code):
+        """Presses and releases a key given by its DOM code."""
+        self.KeyDown(code)
+        self.KeyUp(code)
+
+    def Wheel(self, x, y, delta_y):
+        """One turn of the wheel at (x, y): delta_y in pixels, negative away from the player."""
+        self.Send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y,
+                                               "deltaX": 0, "deltaY": delta_y})
 
     def Screenshot(self, clip=None):
         """The page as the compositor shows it, as a TPicture; clip is (x, y, width, height) in

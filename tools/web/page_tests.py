@@ -1,7 +1,8 @@
 """The web build's pages in headless Chromium, played with the browser's own mouse and key events
 and judged by the pixels of screenshots, by what the page's audio plays and by the exit code:
 GET 100!, the savegame and music examples, the still examples' screens against their Linux
-screenshots, the requesters, and the GoogleTest programs built as pages (tests/web/).
+screenshots, the moving examples played (collision, input, gamepad, render_target, shader), the
+requesters, and the GoogleTest programs built as pages (tests/web/).
 
   /usr/bin/python3 tools/web/page_tests.py [build folder]     (default build-web)
 
@@ -326,6 +327,171 @@ class ExampleScreensTest(unittest.TestCase):
                     except Exception as error:
                         self.fail(f"{error}: {last[0] if last else ''}\n{browser.Describe()}")
                     self.assertIsNone(browser.ExitCode())
+
+
+def Near(p, colour, tolerance=24):
+    return max(abs(p[0] - colour[0]), abs(p[1] - colour[1]), abs(p[2] - colour[2])) <= tolerance
+
+
+def Shows(*pixels):
+    """A picture test: each (x, y, colour) is near that colour."""
+    return lambda p: all(Near(p.Pixel(x, y), colour) for x, y, colour in pixels)
+
+
+def Extent(p, colour, x0, y0, x1, y1):
+    """Leftmost, rightmost columns and top, bottom rows near the colour in [x0, x1) x [y0, y1);
+    None when there are none."""
+    xs, ys = [], []
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if Near(p.Pixel(x, y), colour, 8):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), max(xs), min(ys), max(ys)) if xs else None
+
+
+RED, GREEN, BLACK, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 0), (255, 255, 255)
+
+
+class TExamplePage(TPageTest):
+    """An example whose screen moves: played with the browser's input, judged by the colours
+    at known places as the Linux example tests judge them; Escape ends it with exit code 0."""
+
+    def MoveTo(self, x, y):
+        canvas = self.Canvas()
+        self.browser.MoveMouse(canvas[0] + x, canvas[1] + y)
+
+    def AssertPixels(self, picture, *pixels):
+        for x, y, colour in pixels:
+            self.assertTrue(Near(picture.Pixel(x, y), colour),
+                            f"at ({x}, {y}) found {picture.Pixel(x, y)[:3]}, wanted {colour}")
+
+    def EndWithEscape(self):
+        self.assertIsNone(self.browser.ExitCode())
+        self.browser.PressKey("Escape")
+        self.assertEqual(self.WaitForEnd(), 0, self.browser.Describe())
+
+
+class CollisionExampleTest(TExamplePage):
+    folder = os.path.join("examples", "collision")
+
+    def test_what_touches_turns_red_and_the_rest_stays_green(self):
+        # The page runs before the example opens its display and hears the pointer: its first
+        # frame comes first.
+        self.WaitForPicture(Shows((400, 200, RED)), "the crossing bars, red")
+        self.MoveTo(40, 440)
+        apart = self.WaitForPicture(Shows((40, 440, GREEN), (51, 440, GREEN)),
+                                    "the diamond at the pointer, green")
+        self.AssertPixels(
+            apart,
+            # The square in the ring's hole: their boxes overlap, their pixels do not.
+            (182, 200, GREEN), (150, 200, GREEN), (168, 200, BLACK),
+            # The crossing bars touch along the whole of both.
+            (400, 200, RED), (435, 220, RED), (435, 180, RED),
+            # The parallel bars at 45 degrees do not, with a gap between them.
+            (300, 380, GREEN), (279, 401, GREEN), (289, 390, BLACK),
+            (52, 452, BLACK))
+        self.MoveTo(190, 200)
+        touching = self.WaitForPicture(Shows((190, 200, RED), (118, 200, RED)),
+                                       "the diamond on the ring, both red")
+        self.AssertPixels(touching, (150, 200, GREEN))
+        self.EndWithEscape()
+
+
+class InputExampleTest(TExamplePage):
+    folder = os.path.join("examples", "input")
+
+    def test_held_keys_hits_pointer_and_wheel_show(self):
+        self.WaitForPicture(Shows((320, 170, (255, 140, 0))), "the box")
+        canvas = self.Canvas()
+        at = (canvas[0] + 100, canvas[1] + 420)
+        self.MoveTo(100, 420)
+        for button, times in (("left", 3), ("right", 2)):
+            for _ in range(times):
+                self.browser.Click(*at, button=button)
+        for _ in range(4):
+            self.browser.PressKey("Space")
+        # Two wheel steps away from the player: SDL counts a step in a page for each 50 pixels
+        # a wheel event scrolls (one of 100 pixels, seen as two).
+        for _ in range(2):
+            self.browser.Wheel(*at, -50)
+        # Right held moves the box from x 300 until it is let go.
+        self.browser.KeyDown("ArrowRight")
+        try:
+            self.WaitForPicture(Shows((302, 170, BLACK), (345, 170, (255, 140, 0))),
+                                "the box to move right")
+        finally:
+            self.browser.KeyUp("ArrowRight")
+        # The pointer's move comes last: once the cross shows there, every input has been read.
+        self.MoveTo(450, 200)
+        shot = self.WaitForPicture(Shows((450, 200, WHITE), (441, 200, WHITE)),
+                                   "the cross at the pointer")
+        # A tally square for each press, none after the last.
+        for y, colour, presses in ((300, (255, 255, 0), 4), (330, GREEN, 3),
+                                   (360, (0, 120, 255), 2)):
+            for i in range(5):
+                pixel = shot.Pixel(165 + 14 * i, y + 8)
+                self.assertEqual(Near(pixel, colour), i < presses,
+                                 f"tally at y {y}, square {i}: {pixel[:3]}")
+        # The wheel gauge: two steps away, 20 pixels above the middle.
+        self.AssertPixels(shot, (610, 225, (0, 255, 255)), (610, 235, (0, 255, 255)),
+                          (610, 215, BLACK), (610, 245, BLACK),
+                          (450, 209, WHITE), (444, 194, BLACK))
+        self.EndWithEscape()
+
+
+class GamepadExampleTest(TExamplePage):
+    folder = os.path.join("examples", "gamepad")
+
+    def test_without_a_pad_the_keyboard_moves_the_first_pads_controls(self):
+        dot, idle, lit, trigger = (255, 220, 0), (70, 70, 70), (0, 220, 0), (255, 140, 0)
+        button_a, buttons = 55, 335
+        self.WaitForPicture(Shows((160, 200, dot), (360, 200, dot), (505, 150, idle),
+                                  (button_a, buttons, idle)), "the empty slots, the sticks still")
+        held_keys = ("ArrowRight", "ArrowDown", "Space", "KeyZ")
+        for key in held_keys:
+            self.browser.KeyDown(key)
+        try:
+            held = self.WaitForPicture(
+                Shows((195, 235, dot), (button_a, buttons, lit), (505, 145, trigger)),
+                "the left stick at the bottom right, A lit, the left trigger pulled")
+        finally:
+            for key in held_keys:
+                self.browser.KeyUp(key)
+        self.AssertPixels(held, (160, 200, idle), (360, 200, dot), (555, 150, idle))
+        self.WaitForPicture(Shows((160, 200, dot), (button_a, buttons, idle), (505, 150, idle)),
+                            "everything back once let go")
+        self.EndWithEscape()
+
+
+class RenderTargetExampleTest(TExamplePage):
+    folder = os.path.join("examples", "render_target")
+
+    def test_the_robot_walks_in_whole_blocks(self):
+        magenta = (255, 0, 255)
+
+        def Robot(p):
+            return Extent(p, magenta, 0, 84 * 4, 640, 100 * 4)
+
+        first = Robot(self.WaitForPicture(lambda p: Robot(p) is not None, "the robot"))
+        # 16 by 16 pixels of the render image, each a block of 4 by 4 on the screen.
+        self.assertEqual((first[1] - first[0] + 1, first[3] - first[2] + 1), (64, 64))
+        self.assertEqual(first[0] % 4, 0)
+        later = Robot(self.WaitForPicture(
+            lambda p: (lambda e: e is not None and e[0] != first[0] and e[1] - e[0] == 63)(
+                Robot(p)), "the robot to walk on"))
+        self.assertEqual(later[0] % 4, 0)
+        self.EndWithEscape()
+
+
+class ShaderExampleTest(TExamplePage):
+    folder = os.path.join("examples", "shader")
+
+    def test_escape_ends_it_with_exit_code_0(self):
+        # Its picture is checked against its Linux screenshot in ExampleScreensTest.
+        self.WaitForPicture(lambda p: p.Count(lambda c: c[:3] != (0, 0, 0)) > 10000,
+                            "the scene drawn")
+        self.EndWithEscape()
 
 
 # GoogleTest programs built as pages (tests/web/): what needs a window and WebGL.
