@@ -292,7 +292,8 @@ def Differs(a, b):
 class ExampleScreensTest(unittest.TestCase):
     """Each still example's page draws what its Linux screenshot shows: fewer pixels differ
     than a third of those that make the picture (the ones unlike its top-left corner), where
-    a blank or misplaced canvas would differ in all of them."""
+    a blank or misplaced canvas would differ in all of them. Escape then ends it with exit
+    code 0."""
 
     def test_each_still_example_draws_its_linux_screenshot(self):
         for name in STILL_EXAMPLES:
@@ -327,6 +328,13 @@ class ExampleScreensTest(unittest.TestCase):
                     except Exception as error:
                         self.fail(f"{error}: {last[0] if last else ''}\n{browser.Describe()}")
                     self.assertIsNone(browser.ExitCode())
+                    browser.PressKey("Escape")
+                    try:
+                        browser.WaitFor("window.quorvexExitCode !== undefined", STEP_SECONDS,
+                                        f"{name} to end at Escape")
+                    except Exception as error:
+                        self.fail(f"{error}\n{browser.Describe()}")
+                    self.assertEqual(browser.ExitCode(), 0, browser.Describe())
 
 
 def Near(p, colour, tolerance=24):
