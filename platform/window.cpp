@@ -16,6 +16,7 @@ struct TWindowState {
   std::map<TWindowHandle, TWindowRecord> windows;
   TWindowHandle nextHandle = 1;
   TWindowHandle focus = 0;
+  TWindowHandle focusAsked = 0;
 };
 
 TWindowState& State() {
@@ -173,8 +174,15 @@ TWindowHandle FocusWindow() {
 
 TWindowHandle SetFocusWindow(TWindowHandle window) {
   TWindowHandle previous = State().focus;
-  if (window == 0 || FindWindowRecord(window)) CurrentWindowSystem().RequestNativeFocus(window);
+  if (window == 0 || FindWindowRecord(window)) {
+    State().focusAsked = window;
+    CurrentWindowSystem().RequestNativeFocus(window);
+  }
   return previous;
+}
+
+TWindowHandle FocusAskedWindow() {
+  return State().focusAsked;
 }
 
 void ReportFocusChange(TWindowHandle window, bool gained) {
@@ -200,4 +208,5 @@ void ReportFocusChange(TWindowHandle window, bool gained) {
 
 void ForgetFocusWindow(TWindowHandle window) {
   if (State().focus == window) State().focus = 0;
+  if (State().focusAsked == window) State().focusAsked = 0;
 }

@@ -65,6 +65,9 @@ TWindowHandle ActiveWindow();
 TWindowHandle FocusWindow();
 // Gives the window the keyboard focus; 0 takes it from our windows. Returns the previous one.
 TWindowHandle SetFocusWindow(TWindowHandle window);
+// The window last given the focus by SetFocusWindow, while it exists: the window system reports
+// the focus it gets later, and until then ActiveWindow may still answer 0.
+TWindowHandle FocusAskedWindow();
 
 // Owns one window and destroys it with itself.
 class TPlatformWindow {

@@ -23,7 +23,9 @@ void TWin32SystemDriver::WaitMessages() {
 }
 
 void TWin32SystemDriver::MovePointer(int32_t x, int32_t y) {
-  TWindowHandle active = ActiveWindow();
+  // A window just opened has asked for the focus, and the window system's report that it has it
+  // may still be on its way: the point is in that window's client coordinates all the same.
+  TWindowHandle active = ActiveWindow() != 0 ? ActiveWindow() : FocusAskedWindow();
   if (active != 0) ClientToScreen(active, x, y);
   SetPointerPosition(x, y);
 }

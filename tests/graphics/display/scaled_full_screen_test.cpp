@@ -141,6 +141,18 @@ TEST_F(ScaledFullScreen, DrawsAtTheRequestedSizeAndShowsItScaledOnBlack) {
   EXPECT_GT(white.g, 200);
 }
 
+// The pointer starts in the middle of the picture, wherever the scale shows it, also before the
+// window system has reported that the new window has the focus.
+TEST_F(ScaledFullScreen, OpeningPutsThePointerInTheMiddleOfThePicture) {
+  TWindowHandle window = Open();
+  ASSERT_NE(window, 0u);
+  int32_t mx = kWidth / 2, my = kHeight / 2;
+  ASSERT_TRUE(ClientToScreen(window, mx, my));
+  int32_t px = -1, py = -1;
+  EXPECT_TRUE(PumpUntil([&] { return GetPointerPosition(px, py) && px == mx && py == my; }))
+      << "the pointer is at " << px << "," << py << ", the picture's middle at " << mx << "," << my;
+}
+
 TEST_F(ScaledFullScreen, ThePointerMapsBackToPictureCoordinates) {
   TWindowHandle window = Open();
   ASSERT_NE(window, 0u);
