@@ -201,7 +201,8 @@ TEST_F(GLContexts, FullScreenChangesTheModeWithTheFocusAndRestoresItWithout) {
   ASSERT_FALSE(g == nullptr);
   TWindowHandle window = WindowOf(g);
   EXPECT_EQ(FullScreenGLWindow(), window) << "the mode changes as the window is shown";
-  PumpUntil([] { return false; }, 500);  // the window system's focus report changes nothing
+  // The window system's own report of the focus, when it comes, changes nothing.
+  EXPECT_TRUE(PumpUntil([&] { return ActiveWindow() == window; }));
   EXPECT_EQ(FullScreenGLWindow(), window);
   int32_t x = -1, y = -1, w = 0, h = 0;
   PlatformWindowClientRect(window, x, y, w, h);
